@@ -1,0 +1,4 @@
+// Evaluation tables.
+#include "eval/tables.h"
+
+void init_eval_tables() {}

@@ -1,0 +1,4 @@
+// Evaluation tables, filled once at start-up.
+#pragma once
+
+void init_eval_tables();

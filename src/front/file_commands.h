@@ -1,0 +1,15 @@
+// Commands that read and write game, book and test files.
+#pragma once
+#include "front/state.h"
+
+void fen_command(FrontState &fs);
+void save_command(FrontState &fs);
+void load_command(FrontState &fs);
+void import_command(FrontState &fs);
+void export_command(FrontState &fs);
+void annotate_command(FrontState &fs);
+void study_command(FrontState &fs);
+void test_command(FrontState &fs);
+void selftest_command(FrontState &fs);
+void epdanaly_command(FrontState &fs);
+void dfen_command(FrontState &fs);

@@ -1,0 +1,99 @@
+// Readers of standard input; the end of input ends the program as quit does.
+#include "front/input.h"
+
+#include <cctype>
+#include <cstdio>
+
+#include "front/session.h"
+
+namespace {
+// Characters read ahead and given back, last in first out.
+struct Pushback {
+  int chars[4];
+  int count = 0;
+};
+Pushback pushback;
+
+int raw_get() {
+  if (pushback.count > 0) return pushback.chars[--pushback.count];
+  return std::getchar();
+}
+
+void give_back(int c) {
+  if (c != EOF && pushback.count < 4) pushback.chars[pushback.count++] = c;
+}
+
+int next_char() {
+  int c = raw_get();
+  if (c == EOF) end_program();
+  return c;
+}
+}  // namespace
+
+void input_line(char line[LINE_SIZE]) {
+  int length = 0;
+  while (length < LINE_SIZE - 1) {
+    int c = raw_get();
+    if (c == EOF) {
+      if (length == 0) end_program();
+      break;
+    }
+    if (c == '\n') break;
+    line[length++] = static_cast<char>(c);
+  }
+  if (length == LINE_SIZE - 1) {
+    // A full buffer without a line end: as with a 99-character read, the last
+    // character stands where the line end would be and is dropped.
+    --length;
+  }
+  if (length > 0 && line[length - 1] == '\r') --length;
+  line[length] = '\0';
+}
+
+int input_char() { return next_char(); }
+
+int input_upper_char() { return std::toupper(static_cast<unsigned char>(next_char())); }
+
+bool input_number(int &value) {
+  int c = next_char();
+  while (std::isspace(c)) c = next_char();
+  bool negative = false;
+  if (c == '-' || c == '+') {
+    int sign = c;
+    int d = raw_get();
+    if (d == EOF || !std::isdigit(d)) {
+      give_back(d);
+      give_back(sign);
+      return false;
+    }
+    negative = sign == '-';
+    c = d;
+  }
+  if (!std::isdigit(c)) {
+    give_back(c);
+    return false;
+  }
+  long long number = 0;
+  while (c != EOF && std::isdigit(c)) {
+    if (number < 1000000000000LL) number = number * 10 + (c - '0');
+    c = raw_get();
+  }
+  give_back(c);
+  if (negative) number = -number;
+  if (number > 2147483647LL) number = 2147483647LL;
+  if (number < -2147483647LL) number = -2147483647LL;
+  value = static_cast<int>(number);
+  return true;
+}
+
+std::string input_word(std::size_t max_length) {
+  int c = next_char();
+  while (std::isspace(c)) c = next_char();
+  std::string word;
+  while (c != EOF && !std::isspace(c)) {
+    if (word.size() < max_length) word.push_back(static_cast<char>(c));
+    c = raw_get();
+  }
+  give_back(c);
+  return word;
+}

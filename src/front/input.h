@@ -1,0 +1,21 @@
+// Standard-input reading in the forms the commands use: whole lines, single
+// characters, one word, one number. At the end of input every reader ends
+// the program the way quit does.
+#pragma once
+#include <string>
+
+constexpr int LINE_SIZE = 100;  // a line holds at most 99 characters
+
+// Reads at most 99 characters up to and including a line end; removes the
+// line end (and a carriage return before it).
+void input_line(char line[LINE_SIZE]);
+// One character, as typed.
+int input_char();
+// One character, upper-cased.
+int input_upper_char();
+// Skips white space and reads a whole number. When no number follows, the
+// text stays unread, `value` is untouched and false is returned.
+bool input_number(int &value);
+// Skips white space and reads up to the next white space; at most
+// `max_length` characters are kept (the rest of the word is still consumed).
+std::string input_word(std::size_t max_length);

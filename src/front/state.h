@@ -1,0 +1,61 @@
+// The front end's run-long records: what the user chose and the game being
+// played. Both live in main for the whole run and are handed to commands.
+#pragma once
+#include <cstdint>
+#include <ctime>
+
+#include "board/board.h"
+#include "book/book.h"
+
+struct Settings {
+  int skill_white = 12;
+  int skill_black = 12;
+  int qui_depth = 1;
+  int hash_size = 14;
+  int search_depth = 5;
+  int time_limit = 10;
+  int book_on = 1;
+  int learn_on = 0;
+  int fight_to_death = 0;
+  int computer_side = 0;     // 0 none, 1 White, 2 Black, 3 both
+  int auto_move = 0;
+  int computer_enabled = 1;
+  int post = 0;
+  int timer_on = 0;
+  int automoves_left = 0;
+  int saved_auto_move = 0;
+};
+
+struct GameState {
+  std::int32_t position[64] = {};
+  int side_to_move = 1;
+  int move_number = 1;
+  int castle[4] = {1, 1, 1, 1};  // White K, White Q, Black K, Black Q
+  int from_start = 1;
+  int clock_white = 300;
+  int clock_black = 300;
+  std::int64_t clock_stamp = 0;
+  int clock_side = 1;
+  Board work_board{};
+  Board target_map{};
+  Book book;  // empty when no book could be read
+};
+
+// Set afresh by every pass of the command loop.
+struct LoopPass {
+  int check_state = 0;   // 0 none, 1 in check, 2 checkmated, 3 stalemated
+  int hint_request = 0;  // 1 while the command is a hint request
+  int ep_file = -1;      // en-passant target of the last move, or -1, -1
+  int ep_row = -1;
+};
+
+struct FrontState {
+  Settings settings;
+  GameState game;
+  LoopPass pass;
+};
+
+// Set by the xboard command and never cleared.
+extern int xboard_mode;
+// Folder of saved and exported games, with a trailing path separator.
+extern char games_folder[16];

@@ -1,0 +1,43 @@
+// Runs the real program in a fresh temporary folder with a given standard
+// input, arguments and fixture files, and hands back what it printed.
+#pragma once
+#include <gtest/gtest.h>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct RunResult {
+  std::string out;     // standard output
+  int status = -1;     // exit status
+  std::string folder;  // the working folder (removed unless kept)
+};
+
+struct RunOptions {
+  std::vector<std::string> args;
+  // (relative path, content) written before the run; folders are created.
+  std::vector<std::pair<std::string, std::string>> files;
+  // Extra environment settings "NAME=value"; VARNHOLT_SEED=1 is always set
+  // unless given here.
+  std::vector<std::string> env;
+  // Keep the working folder so the test can read files the run wrote;
+  // the test then calls remove_folder.
+  bool keep_folder = false;
+  int timeout_seconds = 120;
+};
+
+RunResult run_program(const std::string &input, const RunOptions &options = {});
+// Runs a developer tool (perft, bench) from the build folder.
+RunResult run_tool(const std::string &tool, const std::vector<std::string> &args, int timeout_seconds = 300);
+std::string read_file(const std::string &path);
+void remove_folder(const std::string &folder);
+
+// The banner and book lines printed before the welcome text with no book.
+extern const char *const START_NO_BOOK;
+// START_NO_BOOK followed by the welcome text.
+extern const char *const WELCOME_NO_BOOK;
+// The farewell text.
+extern const char *const GOODBYE;
+
+// True when every piece occurs in `text`, in the order given; on failure the
+// message names the first missing piece.
+::testing::AssertionResult contains_in_order(const std::string &text, const std::vector<std::string> &pieces);

@@ -1,0 +1,116 @@
+// Start-up, options, the prompt, the fixed replies of the command table and
+// the ways a run ends.
+#include <string>
+
+#include "e2e/run.h"
+
+namespace {
+const std::string PROMPT_1W = "\n[1]W:>";
+
+std::string session(const std::string &body) { return std::string(WELCOME_NO_BOOK) + body; }
+}  // namespace
+
+TEST(Startup, BannerWelcomePromptAndQuit) {
+  RunResult r = run_program("quit\n");
+  EXPECT_EQ(r.out, session(PROMPT_1W + GOODBYE));
+  EXPECT_EQ(r.status, 1);
+}
+
+TEST(Startup, UsageTextForTheHelpWords) {
+  for (const char *word : {"?", "HELP", "help"}) {
+    RunResult r = run_program("", {.args = {word, "Q5"}});
+    EXPECT_EQ(r.out,
+              "Varnholt Version 8.0.  Windows version, possibly modified by Tessmark.\n"
+              "Command Line Options;\n---------------------\n"
+              "CHESS Q<quiescence depth> H<hash size> D<search depth> L<Time limit>\n"
+              "SW<White Player Skill> SB<Black Player Skill> DEATH WHITE BLACK BOTH\nLEARN NOLEARN BOOK NOBOOK\n\n")
+        << word;
+    EXPECT_EQ(r.status, 0);
+  }
+}
+
+TEST(Startup, UnrecognisedOptionsInBothSpellings) {
+  RunResult r = run_program("quit\n", {.args = {"SX3", "XYZ", "D100", "Help", "learn", "sw5", "sb3"}});
+  EXPECT_EQ(r.out, std::string(START_NO_BOOK) + "SX3 - Unrecognised option!\nXYZ - Unrecognised Option!\n" +
+                       "D100 - Unrecognised Option!\n" + "\n\nWelcome to Varnholt v8.0!\n-------------------------\n" +
+                       PROMPT_1W + GOODBYE);
+}
+
+TEST(Startup, EndOfInputEndsAsQuit) {
+  for (const char *input : {"", "\n\n", "board"}) {
+    RunResult r = run_program(input);
+    EXPECT_EQ(r.status, 1) << input;
+    EXPECT_TRUE(contains_in_order(r.out, {PROMPT_1W, GOODBYE})) << input;
+    EXPECT_EQ(r.out.substr(r.out.size() - std::string(GOODBYE).size()), GOODBYE);
+  }
+}
+
+TEST(Startup, ResignEndsTheRun) {
+  RunResult r = run_program("resign\n");
+  EXPECT_EQ(r.out, session(PROMPT_1W + "\nWhite Resigns!\n\nPress A Key!" + GOODBYE));
+  EXPECT_EQ(r.status, 1);
+}
+
+TEST(Loop, EmptyLineReprintsThePrompt) {
+  RunResult r = run_program("\n\r\nexit\n");
+  EXPECT_EQ(r.out, session(PROMPT_1W + PROMPT_1W + PROMPT_1W + GOODBYE));
+}
+
+TEST(Loop, FixedReplies) {
+  struct Case {
+    const char *line;
+    const char *reply;
+  };
+  const Case cases[] = {
+      {"white", "Varnholt Plays White!\n"},  // the computer's turn is not reached: coff follows
+      {"dpeth", "I think perhaps you mean 'depth'?\n"},
+      {"SVAE", "I think perhaps you mean 'save'?\n"},
+      {"cmop", "I think perhaps you mean 'comp'?\n"},
+      {"score", "I think you've been playing too much MUD! :)\n"},
+      {"KILL", "I think you've been playing too much MUD! :)\n"},
+      {"coff", "Computer Autoplay OFF!\n"},
+      {"both", "Varnholt Playing Both Sides!\n"},
+      {"analyze", "Error (unknown command): analyze"},
+      {"new", "\nNew Game!\n---------\n"},
+      {"RESET", "\nNew Game!\n---------\n"},
+  };
+  for (const Case &c : cases) {
+    // "force" keeps a side command from starting the computer's move.
+    RunResult r = run_program(std::string("force\n") + c.line + "\nquit\n");
+    EXPECT_EQ(r.out, session(PROMPT_1W + PROMPT_1W + c.reply + PROMPT_1W + GOODBYE)) << c.line;
+  }
+}
+
+TEST(Loop, IgnoredLinesAndSilentCommands) {
+  for (const char *line : {"-x", "a;b", "bm", "hard", "EASY", "edit", "computer", "post", "nopost", "force",
+                           "level 40 5 0", "stop", "start", "sd 8", "timex", "depthfirst"}) {
+    RunResult r = run_program(std::string(line) + "\nquit\n");
+    EXPECT_EQ(r.out, session(PROMPT_1W + PROMPT_1W + GOODBYE)) << line;
+  }
+}
+
+TEST(Loop, BoardDisplayInEveryForm) {
+  const std::string board =
+      "\nCurrent Position\n----------------\n"
+      "r n b q k b n r \n"
+      "p p p p p p p p      pP=Pawn\n"
+      ". . . . . . . .      rR=Rook\n"
+      ". . . . . . . .      nN=Knight     lower=Black\n"
+      ". . . . . . . .      bB=Bishop      CAPS=White\n"
+      ". . . . . . . .      qQ=Queen\n"
+      "P P P P P P P P      kK=King\n"
+      "R N B Q K B N R \n";
+  for (const char *line : {"board", "BOARD", "b", "B"}) {
+    RunResult r = run_program(std::string(line) + "\nq\n");
+    EXPECT_EQ(r.out, session(PROMPT_1W + board + PROMPT_1W + GOODBYE)) << line;
+  }
+}
+
+TEST(Loop, LongLinesAreReadInPieces) {
+  // 99 characters before the line end: the first 98 form one command, the
+  // 99th is dropped as if it were the line end, and the rest is a new line.
+  std::string line(98, '-');
+  line += "xquit";
+  RunResult r = run_program(line + "\n");
+  EXPECT_EQ(r.out, session(PROMPT_1W + PROMPT_1W + GOODBYE));
+}
