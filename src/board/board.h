@@ -16,6 +16,13 @@ constexpr int KING = 6;
 
 inline int opponent(int side) { return 3 - side; }
 
+// Castling rights, kept by the game and by each search ply, never in the
+// Board: White king side, White queen side, Black king side, Black queen
+// side; 1 = still allowed.
+struct CastleRights {
+  int flag[4] = {1, 1, 1, 1};
+};
+
 // 92 signed 32-bit words, laid out exactly as the words of the record:
 //   0..63  squares (row * 8 + file, row 0 = rank 8)
 //   64..67 White king file/row, Black king file/row

@@ -22,4 +22,4 @@ void free_book(Book &book);
 const BookNode *find_book_entry(const Book &book, const std::string &text);
 BookNode *find_book_entry(Book &book, const std::string &text);
 // Position text: FEN placement, side, castling and en-passant fields.
-std::string make_fen(const Board &b, int side, const int castle[4], const MoveRec *last_move);
+std::string make_fen(const Board &b, int side, const CastleRights &castle, const MoveRec *last_move);

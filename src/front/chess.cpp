@@ -74,7 +74,7 @@ void new_game(FrontState &fs) {
   std::memcpy(g.position, fresh.sq, sizeof g.position);
   std::memset(g.target_map.sq, 0, sizeof g.target_map.sq);
   g.clock_white = g.clock_black = 300;
-  for (int &right : g.castle) right = 1;
+  g.castle = CastleRights{};
   g.side_to_move = 1;
   g.move_number = 1;
   g.from_start = 1;
@@ -126,16 +126,16 @@ struct Command {
 };
 
 bool white_may_castle_queen_side(const FrontState &fs) {
-  return fs.game.side_to_move == 1 && fs.game.castle[1] == 1;
+  return fs.game.side_to_move == 1 && fs.game.castle.flag[1] == 1;
 }
 bool black_may_castle_queen_side(const FrontState &fs) {
-  return fs.game.side_to_move == 2 && fs.game.castle[3] == 1;
+  return fs.game.side_to_move == 2 && fs.game.castle.flag[3] == 1;
 }
 bool white_may_castle_king_side(const FrontState &fs) {
-  return fs.game.side_to_move == 1 && fs.game.castle[0] == 1;
+  return fs.game.side_to_move == 1 && fs.game.castle.flag[0] == 1;
 }
 bool black_may_castle_king_side(const FrontState &fs) {
-  return fs.game.side_to_move == 2 && fs.game.castle[2] == 1;
+  return fs.game.side_to_move == 2 && fs.game.castle.flag[2] == 1;
 }
 
 void queen_side_castle(FrontState &fs, const char *) { castle_entry(fs, 2); }
@@ -304,14 +304,10 @@ void command_loop(FrontState &fs) {
 
 }  // namespace
 
-int xboard_mode = 0;
-char games_folder[16] = "";
-
 int main(int argc, char **argv) {
   std::setvbuf(stdout, nullptr, _IONBF, 0);
   std::setvbuf(stdin, nullptr, _IONBF, 0);
   FrontState fs;
-  std::snprintf(games_folder, sizeof games_folder, "%s/", "games");
   fs.game.clock_stamp = static_cast<std::int64_t>(std::time(nullptr));
 
   std::fputs("Varnholt Version 8.0.  Windows version, possibly modified by Tessmark.\n", stdout);

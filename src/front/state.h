@@ -30,7 +30,7 @@ struct GameState {
   std::int32_t position[64] = {};
   int side_to_move = 1;
   int move_number = 1;
-  int castle[4] = {1, 1, 1, 1};  // White K, White Q, Black K, Black Q
+  CastleRights castle;
   int from_start = 1;
   int clock_white = 300;
   int clock_black = 300;
