@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "board/board.h"
+#include "board/moves.h"
 #include "book/book.h"
 
 struct Settings {
@@ -36,6 +37,9 @@ struct GameState {
   int clock_black = 300;
   std::int64_t clock_stamp = 0;
   int clock_side = 1;
+  // The rights as they stood before each ply of the history (same index),
+  // so that taking moves back gives the rights back.
+  CastleRights castle_before[HISTORY_SIZE];
   Board work_board{};
   Board target_map{};
   Book book;  // empty when no book could be read
@@ -59,3 +63,7 @@ struct FrontState {
 extern int xboard_mode;
 // Folder of saved and exported games, with a trailing path separator.
 extern char games_folder[16];
+
+// True when the history has no room for the move of the side to move; then
+// prints that the game is too long, and the computer stops playing.
+bool refuse_when_history_full(FrontState &fs);
