@@ -1,0 +1,21 @@
+// Move ordering: every generated move is scored once (made and unmade by
+// try_move, which also finds checks and mates in one) and then taken best
+// first by select_move; history and killers learn from moves that raise alpha.
+#pragma once
+#include "board/board.h"
+#include "board/moves.h"
+
+struct PlyState;
+
+// Scores the `count` moves of the ply's list; returns the index of the best
+// (a mating move at once), -1 when count < 1.
+int order_moves(int ply, int count, const PlyState &node, Board &board, int quiescence);
+// Makes, scores and unmakes one move for the node's side.
+void try_move(Board &board, MoveRec &move, const PlyState &node);
+// Swaps the best-scored of places i .. count - 1 into place i (earliest wins ties).
+void select_move(int count, int i, int ply);
+void update_history(const MoveRec &move, int ply, int quiescence, int depth);
+// Kind of a cheap enemy piece attacking (file, row), or 0.
+int cheapest_attacker(const Board &board, int file, int row);
+// Centralisation and pawn-attack adjustment of a quiet move.
+int quiet_move_bonus(const MoveRec &move, const Board &board);
