@@ -1,0 +1,82 @@
+// Cover maps of single pieces, and the danger map built from them.
+#include "board/cover.h"
+
+namespace {
+
+bool on_board(int file, int row) { return file >= 0 && file < 8 && row >= 0 && row < 8; }
+
+bool is_own(int side, std::int32_t piece) { return side == WHITE ? piece > 0 : piece < 0; }
+bool is_enemy(int side, std::int32_t piece) { return side == WHITE ? piece < 0 : piece > 0; }
+
+// Marks one covered square: guard on an own piece, move otherwise.
+void mark(int side, int file, int row, const Board &b, std::int32_t map[64]) {
+  map[square_index(file, row)] = is_own(side, at(b, file, row)) ? COVER_GUARD : COVER_MOVE;
+}
+
+// Marks along one direction up to and including the first occupied square.
+void cover_line(int side, int file, int row, int df, int dr, const Board &b, std::int32_t map[64]) {
+  for (int f = file + df, r = row + dr; on_board(f, r); f += df, r += dr) {
+    mark(side, f, r, b, map);
+    if (at(b, f, r) != 0) break;
+  }
+}
+
+}  // namespace
+
+void cover_pawn(int side, int file, int row, const Board &b, std::int32_t map[64]) {
+  const int forward = side == WHITE ? -1 : 1;
+  const int start_row = side == WHITE ? 6 : 1;
+  const int next = row + forward;
+  if (row == start_row && at(b, file, next) == 0 && at(b, file, next + forward) == 0)
+    map[square_index(file, next + forward)] = COVER_MOVE;
+  if (next < 0 || next > 7) return;
+  if (at(b, file, next) == 0) map[square_index(file, next)] = COVER_MOVE;
+  for (int f : {file - 1, file + 1}) {
+    if (f < 0 || f > 7) continue;
+    map[square_index(f, next)] = is_enemy(side, at(b, f, next)) ? COVER_MOVE : COVER_GUARD;
+  }
+}
+
+void cover_rook(int side, int file, int row, const Board &b, std::int32_t map[64]) {
+  cover_line(side, file, row, 1, 0, b, map);
+  cover_line(side, file, row, -1, 0, b, map);
+  cover_line(side, file, row, 0, 1, b, map);
+  cover_line(side, file, row, 0, -1, b, map);
+}
+
+void cover_bishop(int side, int file, int row, const Board &b, std::int32_t map[64]) {
+  cover_line(side, file, row, 1, 1, b, map);
+  cover_line(side, file, row, 1, -1, b, map);
+  cover_line(side, file, row, -1, 1, b, map);
+  cover_line(side, file, row, -1, -1, b, map);
+}
+
+void cover_queen(int side, int file, int row, const Board &b, std::int32_t map[64]) {
+  cover_rook(side, file, row, b, map);
+  cover_bishop(side, file, row, b, map);
+}
+
+void cover_knight(int side, int file, int row, const Board &b, std::int32_t map[64]) {
+  static const int jumps[8][2] = {{1, -2}, {1, 2}, {2, -1}, {2, 1}, {-1, -2}, {-1, 2}, {-2, -1}, {-2, 1}};
+  for (const auto &j : jumps)
+    if (on_board(file + j[0], row + j[1])) mark(side, file + j[0], row + j[1], b, map);
+}
+
+void cover_king(int side, int file, int row, const Board &b, std::int32_t map[64]) {
+  for (int df = -1; df <= 1; ++df)
+    for (int dr = -1; dr <= 1; ++dr)
+      if ((df != 0 || dr != 0) && on_board(file + df, row + dr)) mark(side, file + df, row + dr, b, map);
+}
+
+void cover_piece(int piece, int file, int row, const Board &b, std::int32_t map[64]) {
+  const int side = piece > 0 ? WHITE : BLACK;
+  switch (piece > 0 ? piece : -piece) {
+    case PAWN: cover_pawn(side, file, row, b, map); break;
+    case ROOK: cover_rook(side, file, row, b, map); break;
+    case KNIGHT: cover_knight(side, file, row, b, map); break;
+    case BISHOP: cover_bishop(side, file, row, b, map); break;
+    case QUEEN: cover_queen(side, file, row, b, map); break;
+    case KING: cover_king(side, file, row, b, map); break;
+    default: break;
+  }
+}
