@@ -1,9 +1,82 @@
-// The xboard protocol commands.
+// The xboard protocol commands. The interface's moves are typed moves and
+// its other commands set flags of Settings and the clocks of GameState.
 #include "front/xboard.h"
 
-void xboard_command(FrontState &) {}
-void random_command(FrontState &) {}
+#include <csignal>
+#include <cstdio>
+
+#include "board/random.h"
+
+XboardClocks xboard_clocks;
+
+namespace {
+int &clock_of(GameState &g, int side) { return side == 1 ? g.clock_white : g.clock_black; }
+}  // namespace
+
+int parse_field_number(const char *line, int k) {
+  // No digit test, as the protocol reader always did; unsigned arithmetic so
+  // that any text gives some number instead of overflowing.
+  unsigned int value = 0;
+  int field = 0;
+  for (const char *c = line; *c != '\0'; ++c) {
+    if (*c == ' ') {
+      if (field == k) break;
+      ++field;
+    } else if (field == k) {
+      value = value * 10u + static_cast<unsigned int>(*c - '0');
+    }
+  }
+  return static_cast<int>(value);
+}
+
+void xboard_command(FrontState &fs) {
+  xboard_mode = 1;
+  fs.settings.search_depth = 2;
+  fs.settings.book_on = 1;
+  // The interface interrupts before every move; that must not end the run.
+  std::signal(SIGINT, SIG_IGN);
+  std::fputs("\n", stdout);
+}
+
+void random_command(FrontState &) {
+  // VARNHOLT_SEED keeps test runs repeatable; otherwise the clock seeds.
+  random_seed_from_environment_or_clock();
+}
+
+// Learning from a resignation needs the book's learning routine, which this
+// build does not have yet; any result line changes nothing for now.
 void result_command(FrontState &, const char *) {}
-void time_command(FrontState &, const char *) {}
-void sd_command(FrontState &, const char *) {}
-void st_command(FrontState &, const char *) {}
+
+void time_command(FrontState &fs, const char *line) {
+  GameState &g = fs.game;
+  fs.settings.timer_on = 1;
+  int seconds = parse_field_number(line, 1) / 100;
+  if (seconds <= 0 || seconds >= 30000) return;
+  bool own = line[0] == 't' || line[0] == 'T';
+  int side = own ? g.side_to_move : 3 - g.side_to_move;
+  clock_of(g, side) = seconds;
+  if (own) {
+    xboard_clocks.own = seconds;
+    xboard_clocks.own_pending = 1;
+  } else {
+    xboard_clocks.opponent = seconds;
+    xboard_clocks.opponent_pending = 1;
+  }
+}
+
+void sd_command(FrontState &fs, const char *line) {
+  int n = parse_field_number(line, 1);
+  if (n > 2 && n < 50) fs.settings.search_depth = n;
+}
+
+void st_command(FrontState &fs, const char *line) {
+  int n = parse_field_number(line, 1);
+  if (n > 1 && n <= 3600) fs.settings.time_limit = n;
+}
+
+void apply_xboard_clocks(FrontState &fs) {
+  GameState &g = fs.game;
+  if (xboard_clocks.own_pending) clock_of(g, g.side_to_move) = xboard_clocks.own;
+  if (xboard_clocks.opponent_pending) clock_of(g, 3 - g.side_to_move) = xboard_clocks.opponent;
+  xboard_clocks.own_pending = xboard_clocks.opponent_pending = 0;
+}
