@@ -1,0 +1,47 @@
+// The static evaluation: defsc and the board-wide terms of the general
+// evaluation, with the work arrays the scorers share.
+#pragma once
+#include "board/board.h"
+
+struct PlyState;  // search/ply.h
+
+// The fields of a node's PlyState that the evaluation reads.
+struct EvalNode {
+  CastleRights castle;
+  int material = 0;        // both sides, piece_value points, kings not counted
+  int white_material = 0;
+  int black_material = 0;
+};
+
+// The evaluation's only mutable state. The attack counts are zero between
+// calls: the general evaluation clears each entry as it reads it.
+struct EvalWork {
+  int white_attacks[64];
+  int black_attacks[64];
+  int heavy_on_file[2][8];  // [side - 1][file]: rooks and queens
+  int heavy_on_row[2][8];   // [side - 1][row]: built, read by no term
+  int rear_pawn_row[2][8];  // [side - 1][file]: -1 (White) / 8 (Black) when none
+};
+extern EvalWork eval_work;
+
+// Score of the position for `side` (1 White, 2 Black), hundredths of a pawn.
+int defsc(int side, const Board &board, const PlyState &ps);
+int defsc(int side, const Board &board, const EvalNode &node);
+
+// 1 when neither side can mate with the material left (total 0, or a lone minor).
+int insufficient_material(const Board &board, int total);
+// 0 pawns only, 1 mixed or queens, 2 rooks, 3 knights, 4 bishops.
+int endgame_class(const Board &board);
+// +1 White, -1 Black can mate a bare king; else 0.
+int mating_force(const Board &board, int white_material, int black_material);
+// Fills the attack counts, heavy-piece counts and rearmost pawn rows.
+void eval_attacks(const Board &board);
+// King placement, castling rights and centre pawns, White-positive.
+int castle_terms(const Board &board, const EvalNode &node);
+
+// Sets both attack-count arrays to zero (the search does it before each search).
+void clear_attack_counts();
+// Sets every rearmost pawn row to "none" (-1 White, 8 Black).
+void reset_rear_pawn_rows();
+// Ends the program when the material counters do not add up.
+void check_eval_material(const Board &board, const EvalNode &node);
