@@ -1,0 +1,232 @@
+// Legal move generation. Each pseudo-legal move is tried by changing three
+// words of the Board and restoring them; a side not in check needs only the
+// pin test for its non-king moves.
+#include "board/movegen.h"
+
+#include "board/attacks.h"
+#include "board/makemove.h"
+
+MoveGenState movegen{};
+
+namespace {
+
+inline int kind_of(int code) { return code < 0 ? -code : code; }
+inline bool counted_kind(int kind) { return kind >= ROOK && kind <= QUEEN; }
+inline int sign_of(int side) { return side == WHITE ? 1 : -1; }
+
+inline void add_target(int &n, int file, int row) { movegen.targets.at[n++] = {row, file}; }
+
+// Adds the squares of one line up to and including the first enemy piece.
+inline void slide(int &n, int file, int row, const Board &b, int s, int df, int dr) {
+  for (int f = file + df, r = row + dr; f >= 0 && f < 8 && r >= 0 && r < 8; f += df, r += dr) {
+    std::int32_t code = b.sq[r * 8 + f];
+    if (code * s > 0) return;
+    add_target(n, f, r);
+    if (code != 0) return;
+  }
+}
+
+// Appends a plain move (no castling, en passant or promotion) with the words
+// the generator owns; a full list drops the move rather than overrun.
+inline void append(MoveRec *list, int &n, int ff, int fr, int tf, int tr, int castle, int ep, int promote) {
+  if (n >= MAX_MOVES) return;
+  MoveRec &m = list[n++];
+  m.from_file = ff;
+  m.from_row = fr;
+  m.to_file = tf;
+  m.to_row = tr;
+  m.score = 0;
+  m.castle = castle;
+  m.ep = ep;
+  m.promote = promote;
+}
+
+// Trial of a king step: king words follow the king, a captured piece's count
+// drops while the test runs.
+bool king_step_safe(Board &b, int side, int kf, int kr, int tf, int tr) {
+  std::int32_t king = at(b, kf, kr);
+  std::int32_t captured = at(b, tf, tr);
+  int enemy = opponent(side);
+  at(b, tf, tr) = king;
+  at(b, kf, kr) = 0;
+  king_file(b, side) = tf;
+  king_row(b, side) = tr;
+  if (counted_kind(kind_of(captured))) --piece_count(b, enemy, kind_of(captured));
+  bool safe = in_check(b, side) == 0;
+  if (counted_kind(kind_of(captured))) ++piece_count(b, enemy, kind_of(captured));
+  king_file(b, side) = kf;
+  king_row(b, side) = kr;
+  at(b, kf, kr) = king;
+  at(b, tf, tr) = captured;
+  return safe;
+}
+
+// Trial of a non-king move with the full check test.
+bool piece_move_safe(Board &b, int side, int ff, int fr, int tf, int tr) {
+  std::int32_t moving = at(b, ff, fr);
+  std::int32_t captured = at(b, tf, tr);
+  int enemy = opponent(side);
+  at(b, tf, tr) = moving;
+  at(b, ff, fr) = 0;
+  if (counted_kind(kind_of(captured))) --piece_count(b, enemy, kind_of(captured));
+  bool safe = in_check(b, side) == 0;
+  if (counted_kind(kind_of(captured))) ++piece_count(b, enemy, kind_of(captured));
+  at(b, ff, fr) = moving;
+  at(b, tf, tr) = captured;
+  return safe;
+}
+
+bool ep_capture_safe(Board &b, int side, int ff, int fr, int tf, int tr, int mark) {
+  MoveRec m{};
+  m.from_file = ff;
+  m.from_row = fr;
+  m.to_file = tf;
+  m.to_row = tr;
+  m.ep = mark;
+  make_move(b, &m, side);
+  bool safe = in_check(b, side) == 0;
+  unmake_move(b, &m, side);
+  return safe;
+}
+
+}  // namespace
+
+int pawn_targets(int file, int row, const Board &b, int side) {
+  int n = 0;
+  if (side == WHITE) {
+    if (row == 0) return 0;
+    if (row == 6 && at(b, file, 5) == 0 && at(b, file, 4) == 0) add_target(n, file, 4);
+    if (at(b, file, row - 1) == 0) add_target(n, file, row - 1);
+    if (file > 0 && at(b, file - 1, row - 1) < 0) add_target(n, file - 1, row - 1);
+    if (file < 7 && at(b, file + 1, row - 1) < 0) add_target(n, file + 1, row - 1);
+  } else {
+    if (row == 7) return 0;
+    if (row == 1 && at(b, file, 2) == 0 && at(b, file, 3) == 0) add_target(n, file, 3);
+    if (at(b, file, row + 1) == 0) add_target(n, file, row + 1);
+    if (file > 0 && at(b, file - 1, row + 1) > 0) add_target(n, file - 1, row + 1);
+    if (file < 7 && at(b, file + 1, row + 1) > 0) add_target(n, file + 1, row + 1);
+  }
+  return n;
+}
+
+int rook_targets(int file, int row, const Board &b, int side) {
+  int n = 0, s = sign_of(side);
+  slide(n, file, row, b, s, 1, 0);
+  slide(n, file, row, b, s, -1, 0);
+  slide(n, file, row, b, s, 0, 1);
+  slide(n, file, row, b, s, 0, -1);
+  return n;
+}
+
+int knight_targets(int file, int row, const Board &b, int side) {
+  static constexpr int JUMPS[8][2] = {{1, -2}, {1, 2}, {2, -1}, {2, 1}, {-1, -2}, {-1, 2}, {-2, -1}, {-2, 1}};
+  int n = 0, s = sign_of(side);
+  for (const auto &j : JUMPS) {
+    int f = file + j[0], r = row + j[1];
+    if (f >= 0 && f < 8 && r >= 0 && r < 8 && b.sq[r * 8 + f] * s <= 0) add_target(n, f, r);
+  }
+  return n;
+}
+
+int bishop_targets(int file, int row, const Board &b, int side, int start) {
+  int n = start, s = sign_of(side);
+  slide(n, file, row, b, s, 1, 1);
+  slide(n, file, row, b, s, 1, -1);
+  slide(n, file, row, b, s, -1, 1);
+  slide(n, file, row, b, s, -1, -1);
+  return n;
+}
+
+int queen_targets(int file, int row, const Board &b, int side) {
+  return bishop_targets(file, row, b, side, rook_targets(file, row, b, side));
+}
+
+int ep_options(Board &b, const MoveRec *previous, int side) {
+  const MoveRec *m = previous;
+  if (m == nullptr || m->castle != 0 || m->ep != 0) return -1;
+  if (m->from_file < 0 || m->from_row < 0 || m->to_file < 0 || m->to_row < 0) return -1;
+  if (m->from_file > 7 || m->from_row > 7 || m->to_file > 7 || m->to_row > 7) return -1;
+  std::int32_t moved = at(b, m->to_file, m->to_row);
+  if (kind_of(moved) != PAWN) return -1;
+  int rows = m->to_row - m->from_row;
+  if (rows != 2 && rows != -2) return -1;
+  int pawn_row = side == WHITE ? 3 : 4, to_row = side == WHITE ? 2 : 5;
+  std::int32_t own = side == WHITE ? PAWN : -PAWN;
+  // Only an enemy pawn that has just crossed the capture square can be taken.
+  if (moved != -own || m->to_row != pawn_row || at(b, m->to_file, to_row) != 0) return -1;
+  int t = m->to_file;
+  bool lower = t > 0 && at(b, t - 1, pawn_row) == own && ep_capture_safe(b, side, t - 1, pawn_row, t, to_row, -1);
+  bool higher = t < 7 && at(b, t + 1, pawn_row) == own && ep_capture_safe(b, side, t + 1, pawn_row, t, to_row, 1);
+  if (lower && higher) return 2;
+  if (lower) return 0;
+  if (higher) return 1;
+  return -1;
+}
+
+int gen_king_moves(Board &b, int side, int ply) {
+  MoveRec *list = ply_moves(ply);
+  int n = 0, s = sign_of(side);
+  int kf = king_file(b, side), kr = king_row(b, side);
+  for (int r = kr - 1; r <= kr + 1; ++r) {
+    if (r < 0 || r > 7) continue;
+    for (int f = kf - 1; f <= kf + 1; ++f) {
+      if (f < 0 || f > 7 || (f == kf && r == kr) || at(b, f, r) * s > 0) continue;
+      if (king_step_safe(b, side, kf, kr, f, r)) append(list, n, kf, kr, f, r, 0, 0, 0);
+    }
+  }
+  return n;
+}
+
+int gen_moves(Board &b, int side, int king_side_right, int queen_side_right, const MoveRec *previous,
+              int full, int ply) {
+  MoveRec *list = ply_moves(ply);
+  int s = sign_of(side);
+  int n = gen_king_moves(b, side, ply);
+
+  int back = side == WHITE ? 7 : 0;
+  if (king_side_right != 0 && can_castle(side, 1, b, king_side_right, queen_side_right) == 1)
+    append(list, n, 4, back, 6, back, 1, 0, 0);
+  if (queen_side_right != 0 && can_castle(side, 2, b, king_side_right, queen_side_right) == 1)
+    append(list, n, 4, back, 2, back, 2, 0, 0);
+
+  if (previous != nullptr) {
+    int o = ep_options(b, previous, side);
+    int t = previous->to_file, from_row = side + 2, to_row = side == WHITE ? 2 : 5;
+    if (o == 0 || o == 2) append(list, n, t - 1, from_row, t, to_row, 0, -1, 0);
+    if (o == 1 || o == 2) append(list, n, t + 1, from_row, t, to_row, 0, 1, 0);
+  }
+
+  for (int i = 0; i < 64; ++i) {
+    std::int32_t p = b.sq[i];
+    if (p * s <= 0) continue;
+    int kind = kind_of(p);
+    if (kind == KING) continue;
+    int ff = i % 8, fr = i / 8;
+    int count;
+    switch (kind) {
+      case PAWN: count = pawn_targets(ff, fr, b, side); break;
+      case ROOK: count = rook_targets(ff, fr, b, side); break;
+      case KNIGHT: count = knight_targets(ff, fr, b, side); break;
+      case BISHOP: count = bishop_targets(ff, fr, b, side, 0); break;
+      case QUEEN: count = queen_targets(ff, fr, b, side); break;
+      default: count = 0; break;
+    }
+    const Target *t = targets();
+    for (int k = 0; k < count; ++k) {
+      int tf = t[k].file, tr = t[k].row;
+      // The pin test reads neither the from nor the to square, so it needs
+      // no trial on the Board.
+      bool legal = full != 0 ? piece_move_safe(b, side, ff, fr, tf, tr)
+                             : discovered_attack(b, side, ff, fr, tf, tr) == 0;
+      if (!legal) continue;
+      if (kind == PAWN && (tr == 0 || tr == 7)) {
+        append(list, n, ff, fr, tf, tr, 0, 0, p * QUEEN);
+        append(list, n, ff, fr, tf, tr, 0, 0, p * KNIGHT);
+        append(list, n, ff, fr, tf, tr, 0, 0, p * BISHOP);
+      } else {
+        append(list, n, ff, fr, tf, tr, 0, 0, 0);
+      }
+    }
+  }
+  return n;
+}

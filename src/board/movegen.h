@@ -1,0 +1,58 @@
+// Legal move generation into the search's per-ply move lists, the per-piece
+// target generators and the shared target list they write.
+#pragma once
+#include <cstdint>
+
+#include "board/board.h"
+#include "board/moves.h"
+
+constexpr int MAX_PLY = 50;
+constexpr int MAX_MOVES = 256;
+constexpr int MAX_TARGETS = 27;  // a queen in the open
+
+struct Target {
+  std::int32_t row;
+  std::int32_t file;
+};
+
+// One list of MAX_MOVES entries per search ply; ply d's generator writes
+// entries 0..n-1 of list d and leaves the rest as they were.
+struct MoveList {
+  MoveRec ply[MAX_PLY][MAX_MOVES];
+};
+
+// Squares reached by one piece, written by a target generator and read by
+// its caller before the next generator runs.
+struct TargetList {
+  Target at[MAX_TARGETS];
+};
+
+// Process-wide generator state: the move lists and the target list.
+struct MoveGenState {
+  MoveList moves;
+  TargetList targets;
+};
+extern MoveGenState movegen;
+
+inline MoveRec *ply_moves(int ply) { return movegen.moves.ply[ply]; }
+inline const Target *targets() { return movegen.targets.at; }
+
+// Target generators: squares the piece on (file, row) can reach, ignoring
+// the safety of its own king; each returns the number of targets written.
+int pawn_targets(int file, int row, const Board &b, int side);
+int rook_targets(int file, int row, const Board &b, int side);
+int knight_targets(int file, int row, const Board &b, int side);
+int bishop_targets(int file, int row, const Board &b, int side, int start);
+int queen_targets(int file, int row, const Board &b, int side);
+
+// -1 no en-passant capture, 0 only the pawn on the lower file can capture,
+// 1 only the one on the higher file, 2 both. `previous` may be null.
+int ep_options(Board &b, const MoveRec *previous, int side);
+// Legal king moves (no castling) from entry 0 of the ply's list.
+int gen_king_moves(Board &b, int side, int ply);
+// Every legal move of `side` into the ply's list, in the fixed order: king
+// moves, castling, en passant, then the other pieces from a8 to h1. `full`
+// asks for the full check test of each trial (needed when in check).
+// `ply` must be 0..MAX_PLY-1.
+int gen_moves(Board &b, int side, int king_side_right, int queen_side_right, const MoveRec *previous,
+              int full, int ply);

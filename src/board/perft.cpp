@@ -1,0 +1,74 @@
+// Perft: the legal move tree walked with the generator and make/unmake
+// exactly as the search walks it, one move list per ply.
+#include "board/perft.h"
+
+#include "board/attacks.h"
+#include "board/makemove.h"
+#include "board/movegen.h"
+
+namespace {
+
+void clear_for_square(CastleRights &r, int file, int row) {
+  if (row == 7) {
+    if (file == 4) r.flag[0] = r.flag[1] = 0;
+    else if (file == 7) r.flag[0] = 0;
+    else if (file == 0) r.flag[1] = 0;
+  } else if (row == 0) {
+    if (file == 4) r.flag[2] = r.flag[3] = 0;
+    else if (file == 7) r.flag[2] = 0;
+    else if (file == 0) r.flag[3] = 0;
+  }
+}
+
+int generate(Board &b, int side, const CastleRights &rights, const MoveRec *last, int ply) {
+  int first = side == WHITE ? 0 : 2;
+  return gen_moves(b, side, rights.flag[first], rights.flag[first + 1], last, in_check(b, side) != 0 ? 1 : 0,
+                   ply);
+}
+
+std::uint64_t walk(Board &b, int side, const CastleRights &rights, const MoveRec *last, int depth, int ply,
+                   bool make_leaves) {
+  if (depth == 0) return 1;
+  int n = generate(b, side, rights, last, ply);
+  if (depth == 1 && !make_leaves) return static_cast<std::uint64_t>(n);
+  MoveRec *list = ply_moves(ply);
+  std::uint64_t total = 0;
+  for (int i = 0; i < n; ++i) {
+    MoveRec *m = &list[i];
+    CastleRights next = rights_after(rights, *m);
+    make_move(b, m, side);
+    total += walk(b, opponent(side), next, m, depth - 1, ply + 1, make_leaves);
+    unmake_move(b, m, side);
+  }
+  return total;
+}
+
+}  // namespace
+
+CastleRights rights_after(const CastleRights &rights, const MoveRec &m) {
+  CastleRights next = rights;
+  clear_for_square(next, m.from_file, m.from_row);
+  clear_for_square(next, m.to_file, m.to_row);
+  return next;
+}
+
+std::uint64_t perft(Board &b, int side, const CastleRights &rights, const MoveRec *last, int depth,
+                    bool make_leaves) {
+  if (depth < 0 || depth > MAX_PLY) return 0;
+  return walk(b, side, rights, last, depth, 0, make_leaves);
+}
+
+int perft_divide(Board &b, int side, const CastleRights &rights, const MoveRec *last, int depth,
+                 std::uint64_t *counts, bool make_leaves) {
+  if (depth < 1 || depth > MAX_PLY) return 0;
+  int n = generate(b, side, rights, last, 0);
+  MoveRec *list = ply_moves(0);
+  for (int i = 0; i < n; ++i) {
+    MoveRec *m = &list[i];
+    CastleRights next = rights_after(rights, *m);
+    make_move(b, m, side);
+    counts[i] = walk(b, opponent(side), next, m, depth - 1, 1, make_leaves);
+    unmake_move(b, m, side);
+  }
+  return n;
+}
