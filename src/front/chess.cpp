@@ -308,7 +308,7 @@ int main(int argc, char **argv) {
   std::setvbuf(stdout, nullptr, _IONBF, 0);
   std::setvbuf(stdin, nullptr, _IONBF, 0);
   FrontState fs;
-  fs.game.clock_stamp = static_cast<std::int64_t>(std::time(nullptr));
+  fs.game.clock_stamp = wall_seconds();
 
   std::fputs("Varnholt Version 8.0.  Windows version, possibly modified by Tessmark.\n", stdout);
   if (argc > 1 && (std::strcmp(argv[1], "?") == 0 || std::strcmp(argv[1], "HELP") == 0 ||
