@@ -1,0 +1,31 @@
+// The chess clocks with a driven wall clock: VARNHOLT_CLOCK=start+step makes
+// each reading step seconds later than the one before, so nothing sleeps.
+#include <string>
+
+#include "e2e/run.h"
+
+namespace {
+const std::string P = "\n[1]W:>";
+
+std::string session(const std::string &body) { return std::string(WELCOME_NO_BOOK) + body + GOODBYE; }
+}  // namespace
+
+TEST(Clock, ShowsStoredValuesWhileTheTimerIsOff) {
+  RunResult r = run_program("clock\nCLOCK\nquit\n", {.env = {"VARNHOLT_CLOCK=1000+50"}});
+  EXPECT_EQ(r.out, session(P + "TIMER OFF  White: 300s  Black: 300s\n" + P + "TIMER OFF  White: 300s  Black: 300s\n" + P));
+}
+
+TEST(Clock, TimerChargesTheSideToMove) {
+  // Readings: 1000 at start, 1007 timer on, 1014 clock, 1021 timer off.
+  RunResult r = run_program("timer\nclock\ntimer\nclock\nquit\n", {.env = {"VARNHOLT_CLOCK=1000+7"}});
+  EXPECT_EQ(r.out, session(P + "TIMER ON!\n" + P + "TIMER ON  White: 293s  Black: 300s\n" + P + "TIMER OFF!\n" + P +
+                           "TIMER OFF  White: 286s  Black: 300s\n" + P));
+}
+
+TEST(Clock, SetSkipsOtherCharactersAndTakesAnyNumber) {
+  // The last answer is no number: White's clock keeps -5 and the loop reads
+  // the line as a command.
+  const std::string asked = "Which Player [W/B]? - New Clock Value - New Clock Value Set!\n";
+  RunResult r = run_program("set\nx\nb\n120\nSET\nw\n-5\nset\nW\nclock\nquit\n");
+  EXPECT_EQ(r.out, session(P + asked + P + P + asked + P + P + asked + P + "TIMER OFF  White: -5s  Black: 120s\n" + P));
+}
