@@ -96,17 +96,13 @@ void set_computer_side(FrontState &fs, int side, const char *message) {
 // The en-passant target left by the last move: the square a pawn's double
 // step passed over, or (-1, -1).
 void find_ep_target(FrontState &fs) {
-  const GameState &g = fs.game;
   fs.pass.ep_file = fs.pass.ep_row = -1;
-  if (g.move_number == 1 && g.side_to_move == 1) return;
-  int index = 2 * g.move_number + g.side_to_move - 4;
-  if (index < 0 || index >= HISTORY_SIZE) return;
-  const MoveRec &last = game_history[static_cast<std::size_t>(index)];
-  if (last.from_file < 0 || last.to_file < 0 || last.to_file > 7 || last.to_row < 0 || last.to_row > 7) return;
-  int piece = at(g.work_board, last.to_file, last.to_row);
-  if ((piece == PAWN || piece == -PAWN) && std::abs(last.to_row - last.from_row) == 2) {
-    fs.pass.ep_file = last.from_file;
-    fs.pass.ep_row = (last.from_row + last.to_row) / 2;
+  const MoveRec *last = last_move(fs.game);
+  if (last == nullptr || last->to_file < 0 || last->to_file > 7 || last->to_row < 0 || last->to_row > 7) return;
+  int piece = at(fs.game.work_board, last->to_file, last->to_row);
+  if ((piece == PAWN || piece == -PAWN) && std::abs(last->to_row - last->from_row) == 2) {
+    fs.pass.ep_file = last->from_file;
+    fs.pass.ep_row = (last->from_row + last->to_row) / 2;
   }
 }
 

@@ -67,3 +67,8 @@ extern char games_folder[16];
 // True when the history has no room for the move of the side to move; then
 // prints that the game is too long, and the computer stops playing.
 bool refuse_when_history_full(FrontState &fs);
+
+// The last move of the game (entry 2m + s - 4 of the history), or null when
+// there is none: before White's first move, past the history, or a slot
+// marked empty by a set-up position.
+const MoveRec *last_move(const GameState &g);
