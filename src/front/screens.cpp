@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "front/input.h"
+#include "front/xboard.h"
 
 namespace {
 void print_lines(const char *const *lines, std::size_t count) {
@@ -202,7 +203,11 @@ void learn_command(FrontState &fs) {
 void depth_command(FrontState &fs, const char *line) {
   int &depth = fs.settings.search_depth;
   if (std::strlen(line) > 5) {
-    return;  // the line form comes with the protocol's field reader
+    // The line form sets the depth without a question; it is bounded like
+    // the question so the search stays inside its per-ply tables.
+    int value = parse_field_number(line, 1);
+    depth = value < DEPTH_LOW ? DEPTH_LOW : (value > DEPTH_HIGH ? DEPTH_HIGH : value);
+    return;
   }
   static const Prompt prompt{"    New Search Depth", DEPTH_LOW, DEPTH_LOW, "    (Set at 2)", DEPTH_HIGH,
                              "    (Set at 40)"};

@@ -54,6 +54,15 @@ TEST(Settings, PromptedValuesAndTheirBounds) {
   });
 }
 
+TEST(Settings, DepthLineFormSetsWithoutAQuestionWithin2To40) {
+  run_cases({
+      {"depth 12", "depth 12\ndepth\n3\n", P + last("    New Search Depth [12] :- ")},
+      {"DEPTH 99", "DEPTH 99\ndepth\n3\n", P + last("    New Search Depth [40] :- ")},
+      {"depth 1", "depth 1\ndepth\n3\n", P + last("    New Search Depth [2] :- ")},
+      {"depthfirst", "depthfirst\ndepth\n3\n", P + last("    New Search Depth [2] :- ")},
+  });
+}
+
 TEST(Settings, AnswerThatIsNoNumberKeepsTheValueAndIsReadAsACommand) {
   const std::string clock = "TIMER OFF  White: 300s  Black: 300s\n";
   run_cases({
