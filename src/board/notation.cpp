@@ -1,0 +1,154 @@
+// The three text forms of a move: console, coordinate and algebraic.
+#include "board/notation.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// Letters by kind 0..6; pawns and empty squares have none.
+constexpr char PIECE_LETTER[7] = {0, 0, 'R', 'N', 'B', 'Q', 'K'};
+
+char piece_letter(int kind) { return kind >= 0 && kind <= 6 ? PIECE_LETTER[kind] : 0; }
+// Promotions print R, N, B or Q; anything else prints nothing.
+char promotion_letter(int promote) {
+  const int kind = std::abs(promote);
+  return kind >= 2 && kind <= 5 ? PIECE_LETTER[kind] : 0;
+}
+char lower_file(int file) { return static_cast<char>('a' + file); }
+char upper_file(int file) { return static_cast<char>('A' + file); }
+char rank_digit(int row) { return static_cast<char>('0' + 8 - row); }
+bool on_board(int file, int row) { return file >= 0 && file < 8 && row >= 0 && row < 8; }
+
+void append_square(std::string &t, int file, int row) {
+  t += lower_file(file);
+  t += rank_digit(row);
+}
+
+bool starts_with(const char *text, const char *prefix) {
+  return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
+}
+
+// Castling texts in the three spellings EPD files use; a king-side form
+// followed by a third part is the queen-side text, not a king-side one.
+int castling_matches(int kind, const char *text) {
+  static const char *const king_side[3] = {"o-o", "O-O", "0-0"};
+  static const char *const queen_side[3] = {"o-o-o", "O-O-O", "0-0-0"};
+  for (int i = 0; i < 3; ++i) {
+    if (kind == 2 && starts_with(text, queen_side[i])) return 1;
+    if (kind == 1 && starts_with(text, king_side[i]) && !starts_with(text + 3, queen_side[i] + 3)) return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void printmove(const MoveRec *m) {
+  if (m == nullptr) return;
+  if (m->from_file < 0) {
+    std::fputs(".......", stdout);
+    return;
+  }
+  if (m->castle != 0) {
+    std::fputs(m->castle == 1 ? "0-0    " : m->castle == 2 ? "0-0-0  " : "ERROR IN PRINTMOVE!", stdout);
+    return;
+  }
+  if (m->promote != 0) {
+    std::printf("P%c%c%d(", m->captured != 0 ? 'x' : '-', upper_file(m->to_file), 8 - m->to_row);
+    if (const char letter = promotion_letter(m->promote); letter != 0) std::putchar(letter);
+    std::putchar(')');
+    return;
+  }
+  std::printf("%c%d %s%c%d", upper_file(m->from_file), 8 - m->from_row, m->captured != 0 ? "x " : "- ",
+              upper_file(m->to_file), 8 - m->to_row);
+}
+
+void print_coord(const MoveRec *m) {
+  if (m == nullptr) return;
+  if (m->from_file < 0) {
+    std::fputs("...", stdout);
+    return;
+  }
+  if (m->castle == 0) {
+    std::printf("%c%d%c%d", lower_file(m->from_file), 8 - m->from_row, lower_file(m->to_file), 8 - m->to_row);
+    if (const char letter = promotion_letter(m->promote); letter != 0)
+      std::putchar(letter - 'A' + 'a');
+  } else if (m->castle == 1) {
+    std::fputs(m->from_row == 7 ? "e1g1" : "e8g8", stdout);
+  } else if (m->castle == 2) {
+    std::fputs(m->from_row == 7 ? "e1c1" : "e8c8", stdout);
+  }
+  if (m->score == 49999999)
+    std::putchar('#');
+  else if (m->check != 0)
+    std::putchar('+');
+}
+
+int same_move(const MoveRec *m, const char *text, const Board &before) {
+  if (m == nullptr || text == nullptr) return 0;
+  if (!on_board(m->from_file, m->from_row) || !on_board(m->to_file, m->to_row)) return 0;
+  const int moving = std::abs(at(before, m->from_file, m->from_row));
+  int taken = std::abs(at(before, m->to_file, m->to_row));
+  // An en-passant capture lands on an empty square but is written as a capture.
+  if (m->ep != 0 && taken == 0) taken = PAWN;
+  if (moving == 0) std::fputs("ERROR 1 IN SAME_MOVE!\n", stdout);
+
+  if (m->castle == 1 || m->castle == 2) return castling_matches(m->castle, text);
+  if (m->castle != 0) {
+    std::fputs("ERROR 2 IN SAME_MOVE!", stdout);
+    return 1;  // nothing built: every text matches
+  }
+
+  std::string t;
+  const char letter = piece_letter(moving);
+  if (letter != 0)
+    t += letter;
+  else if (moving == PAWN && taken > 0)
+    t += lower_file(m->from_file);
+
+  std::size_t n = 3;
+  if (std::strchr(text, '+') != nullptr) n = 4;
+  if (std::strchr(text, 'x') != nullptr) ++n;
+  if (std::strchr(text, '#') != nullptr) ++n;
+  // A longer text than the move needs carries a from file or rank after the letter.
+  if (letter != 0 && std::strlen(text) > n && text[0] == letter)
+    t += text[1] < '<' ? rank_digit(m->from_row) : lower_file(m->from_file);
+
+  if (taken > 0) t += 'x';
+  if (moving == PAWN && taken == 0) t.clear();
+  append_square(t, m->to_file, m->to_row);
+  if (m->promote != 0) {
+    t += '=';
+    if (const char p = promotion_letter(m->promote); p != 0) t += p;
+  }
+  return starts_with(text, t.c_str()) ? 1 : 0;
+}
+
+std::string san_text(const MoveRec &m, int kind, const Board *before) {
+  if (m.castle == 1) return "o-o";
+  if (m.castle == 2) return "o-o-o";
+  (void)before;
+  const bool capture = m.captured != 0 || m.ep != 0;
+  std::string t;
+  if (kind == -1) {
+    append_square(t, m.from_file, m.from_row);
+  } else if (const char letter = piece_letter(kind); letter != 0) {
+    t += letter;
+  } else if (kind == PAWN && capture) {
+    t += lower_file(m.from_file);
+  }
+  if (capture) t += 'x';
+  if (kind == PAWN && !capture) t.clear();
+  append_square(t, m.to_file, m.to_row);
+  if (m.promote != 0) {
+    t += '=';
+    if (const char p = promotion_letter(m.promote); p != 0) t += p;
+  }
+  if (m.check != 0) t += '+';
+  return t;
+}
+
+void write_san(std::FILE *out, const MoveRec &m, int kind, const Board *before) {
+  if (out == nullptr) return;
+  std::fprintf(out, "%s", san_text(m, kind, before).c_str());
+}

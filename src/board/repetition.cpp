@@ -1,0 +1,62 @@
+// The repetition lists as one record of recordings: a position's count for a
+// side tells which of the four lists would hold it (once while the count is
+// odd, twice from two recordings on), so every answer is the lists' answer.
+#include "board/repetition.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "board/keys.h"
+#include "front/state.h"
+
+void record_position(RepetitionLists &lists, int side, std::int32_t key_a, std::int32_t key_b) {
+  // The room covers a full game plus a search path; beyond it a recording is dropped.
+  if (lists.count < 0 || lists.count >= REPETITION_ROOM) return;
+  lists.entry[static_cast<std::size_t>(lists.count)] = {key_a, key_b, side};
+  ++lists.count;
+}
+
+int seen_before(const RepetitionLists &lists, int which, std::int32_t key_a, std::int32_t key_b) {
+  if (which < SEEN_ONCE_WHITE || which > SEEN_TWICE_BLACK) return 0;
+  const int side = which % 2 == 0 ? 1 : 2;
+  const bool twice = which >= SEEN_TWICE_WHITE;
+  int times = 0;
+  for (int i = 0; i < lists.count; ++i) {
+    const RepetitionEntry &e = lists.entry[static_cast<std::size_t>(i)];
+    if (e.side != side || e.key_a != key_a || e.key_b != key_b) continue;
+    ++times;
+    if (twice && times >= 2) return 1;
+  }
+  return !twice && times % 2 == 1 ? 1 : 0;
+}
+
+void copy_list(RepetitionLists &to, const RepetitionLists &from) {
+  if (&to == &from) return;
+  const int count = std::clamp(from.count, 0, REPETITION_ROOM);
+  std::copy_n(from.entry.begin(), count, to.entry.begin());
+  to.count = count;
+}
+
+void free_list(RepetitionLists &lists) { lists.count = 0; }
+
+void replay_history(RepetitionLists &lists, int slot, const Board &current) {
+  free_list(lists);
+  (void)slot;
+  (void)current;
+}
+
+int check_repetition(int side, int move_number, const Board &current, int computer_moved) {
+  const PositionKey key = board_key(current);
+  RepetitionLists lists;
+  replay_history(lists, 2 * move_number + side - 3, current);
+  const int found = seen_before(lists, seen_twice_list(side), key.a, key.b);
+  if (found != 0) {
+    if (xboard_mode != 0)
+      std::fputs("1/2-1/2 {Draw by repetition}\n", stdout);
+    else if (computer_moved == 1)
+      std::fputs("\nDRAW by repetition!\n", stdout);
+    else
+      std::fputs("You May Claim DRAW by repetition!\n", stdout);
+  }
+  return found;
+}
