@@ -1,7 +1,95 @@
-// Position and history commands.
+// Position and history commands: taking moves back (retake and goto), the
+// move list, the static position report and the danger squares.
 #include "front/position.h"
 
-void retake_command(FrontState &, const char *) {}
+#include <cstdio>
+#include <cstring>
+
+#include "board/makemove.h"
+#include "front/input.h"
+
+namespace {
+bool on_board(int file, int row) { return file >= 0 && file < 8 && row >= 0 && row < 8; }
+
+// A history entry can be taken back on `b` for `side` when its fields are in
+// range and the mover's piece stands where the move left it. Loaded, imported
+// and set-up games may leave slots that do not fit the position.
+bool can_take_back(const Board &b, const MoveRec &m, int side) {
+  int sign = side == WHITE ? 1 : -1;
+  if (m.from_file == -1) return false;  // an empty slot
+  if (m.castle == 1 || m.castle == 2) {
+    int row = side == WHITE ? 7 : 0;
+    int king_to = m.castle == 1 ? 6 : 2;
+    int rook_to = m.castle == 1 ? 5 : 3;
+    return at(b, king_to, row) == sign * KING && at(b, rook_to, row) == sign * ROOK;
+  }
+  if (m.castle != 0) return false;
+  if (!on_board(m.from_file, m.from_row) || !on_board(m.to_file, m.to_row)) return false;
+  if (m.promote < -QUEEN || m.promote > QUEEN || m.captured < -KING || m.captured > KING) return false;
+  int piece = at(b, m.to_file, m.to_row);
+  if (piece * sign <= 0) return false;
+  if (m.ep != 0) {
+    // The captured pawn goes back beside the capturing one, onto an empty square.
+    return piece == sign * PAWN && at(b, m.to_file, m.from_row) == 0 && at(b, m.from_file, m.from_row) == 0;
+  }
+  return at(b, m.from_file, m.from_row) == 0;
+}
+
+bool is_goto(const char *line) { return std::strcmp(line, "GOTO") == 0 || std::strcmp(line, "goto") == 0; }
+
+// Asks for the target of goto as a history index; -1 when refused.
+int ask_goto_target(const GameState &g) {
+  std::fputs("\nGoto Which Move? - ", stdout);
+  int n = 0;  // an answer that is no number is refused
+  input_number(n);
+  if (n < 1 || n > g.move_number) return -1;
+  std::fputs("\n(W)hite or (B)lack? ", stdout);
+  int c = 0;
+  while (c != 'W' && c != 'B') c = input_upper_char();
+  int side = c == 'W' ? WHITE : BLACK;
+  int target = history_index(side, n);
+  return target > history_index(g.side_to_move, g.move_number) ? -1 : target;
+}
+}  // namespace
+
+void retake_command(FrontState &fs, const char *line) {
+  GameState &g = fs.game;
+  if (fs.settings.timer_on == 1) {
+    std::fputs("This option is disabled in TIMER mode!\n", stdout);
+    return;
+  }
+  if (g.move_number == 1 && g.side_to_move == WHITE) {
+    std::fputs("First Move!!\n", stdout);
+    return;
+  }
+  const int current = history_index(g.side_to_move, g.move_number);
+  const bool asked = is_goto(line);
+  const int target = asked ? ask_goto_target(g) : current - 1;
+  if (target < 0) {
+    std::fputs("Illegal Entry", stdout);
+    return;
+  }
+  // Step back on a copy so that a history that does not fit the position
+  // leaves the game as it was.
+  Board b = g.work_board;
+  for (int i = current - 1; i >= target; --i) {
+    const MoveRec &m = game_history[static_cast<std::size_t>(i)];
+    int side = i % 2 == 0 ? WHITE : BLACK;
+    if (!can_take_back(b, m, side)) {
+      // An empty or foreign slot: the game began here as far as we know.
+      std::fputs(asked ? "Illegal Entry" : "First Move!!\n", stdout);
+      return;
+    }
+    unmake_move(b, &m, side);
+  }
+  g.work_board = b;
+  std::memcpy(g.position, b.sq, sizeof g.position);
+  g.move_number = target / 2 + 1;
+  g.side_to_move = target % 2 == 0 ? WHITE : BLACK;
+  g.castle = g.castle_before[target];
+  if (!xboard_mode) print_board(g.work_board);
+}
+
 void analy_command(FrontState &) {}
 void moves_command(FrontState &) {}
 void danger_command(FrontState &) {}
