@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "board/makemove.h"
+#include "board/notation.h"
 #include "front/input.h"
 
 namespace {
@@ -91,5 +92,54 @@ void retake_command(FrontState &fs, const char *line) {
 }
 
 void analy_command(FrontState &) {}
-void moves_command(FrontState &) {}
+
+const char *analysis_verdict_degree(int score) {
+  if (score < -200 || score > 200) return "Very ";
+  if ((score > 30 && score < 50) || (score < -30 && score > -50)) return "Slightly ";
+  return "";
+}
+
+const char *analysis_verdict(int score) {
+  if (score < -100) return "Bad\n";
+  if (score < -30) return "Unfavourable\n";
+  if (score < 30) return "Even Sides\n";
+  if (score < 100) return "Favourable\n";
+  return "Good\n";
+}
+
+void moves_command(FrontState &fs) {
+  const GameState &g = fs.game;
+  const int last = g.move_number;
+  // With no number typed the list runs from the first move to the last.
+  int start = 1;
+  int finish = last;
+  std::fputs("\nStart at - ", stdout);
+  input_number(start);
+  std::fputs("\nFinish at - ", stdout);
+  input_number(finish);
+  if (start < 1) start = 1;
+  if (start > last) start = last;
+  if (finish > last) finish = last;
+  while (start > finish) {
+    std::fputs("Illegal Entry", stdout);
+    std::fputs("\nFinish at - ", stdout);
+    finish = last;
+    input_number(finish);
+    if (finish > last) finish = last;
+  }
+  for (int i = start; i <= finish; ++i) {
+    std::printf("\n %d. ", i);
+    if (i < 100) std::fputs(" ", stdout);
+    if (i < 10) std::fputs(" ", stdout);
+    if (i == last && g.side_to_move == WHITE) {
+      std::fputs(".......", stdout);
+      continue;
+    }
+    printmove(&game_history[static_cast<std::size_t>(history_index(WHITE, i))]);
+    std::fputs("       ", stdout);
+    if (i == last) std::fputs(".......", stdout);
+    else printmove(&game_history[static_cast<std::size_t>(history_index(BLACK, i))]);
+  }
+  std::fputs("\n", stdout);
+}
 void danger_command(FrontState &) {}

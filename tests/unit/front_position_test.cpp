@@ -112,3 +112,20 @@ TEST(Retake, RefusedWhileTheClocksRunAndAtTheFirstMove) {
   EXPECT_NE(retake(fs).find("Current Position"), std::string::npos);
   EXPECT_EQ(retake(fs), "First Move!!\n");
 }
+
+TEST(AnalysisVerdict, WordsForTheScore) {
+  struct Case {
+    int score;
+    const char *words;
+  };
+  const Case cases[] = {
+      {45, "Slightly Favourable\n"}, {250, "Very Good\n"},     {-30, "Even Sides\n"},
+      {30, "Favourable\n"},          {-150, "Bad\n"},          {29, "Even Sides\n"},
+      {-31, "Slightly Unfavourable\n"}, {-50, "Unfavourable\n"}, {50, "Favourable\n"},
+      {-100, "Unfavourable\n"},      {-101, "Bad\n"},          {100, "Good\n"},
+      {200, "Good\n"},               {-200, "Bad\n"},          {-201, "Very Bad\n"},
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(std::string(analysis_verdict_degree(c.score)) + analysis_verdict(c.score), c.words) << c.score;
+  }
+}
