@@ -1,6 +1,9 @@
 // Cover maps of single pieces, and the danger map built from them.
 #include "board/cover.h"
 
+#include "board/attacks.h"
+#include "board/makemove.h"
+
 namespace {
 
 bool on_board(int file, int row) { return file >= 0 && file < 8 && row >= 0 && row < 8; }
@@ -79,4 +82,39 @@ void cover_piece(int piece, int file, int row, const Board &b, std::int32_t map[
     case KING: cover_king(side, file, row, b, map); break;
     default: break;
   }
+}
+
+DangerMap danger_map(int side, const Board &b) {
+  DangerMap result{};
+  std::int32_t covered[64] = {};
+  for (int from = 0; from < 64; ++from) {
+    const std::int32_t piece = b.sq[from];
+    if (piece == 0) continue;
+    const int owner = piece > 0 ? WHITE : BLACK;
+    const int file = from % 8;
+    const int row = from / 8;
+    if (piece == PAWN || piece == -PAWN) {
+      // A pawn threatens only its diagonals, whatever stands there.
+      const int next = row + (owner == WHITE ? -1 : 1);
+      if (next >= 0 && next <= 7) {
+        if (file > 0) covered[square_index(file - 1, next)] = COVER_MOVE;
+        if (file < 7) covered[square_index(file + 1, next)] = COVER_MOVE;
+      }
+    } else {
+      cover_piece(piece, file, row, b, covered);
+    }
+    for (int to = 0; to < 64; ++to) {
+      if (covered[to] <= 0) continue;
+      covered[to] = 0;
+      MoveRec move{};
+      move.from_file = file;
+      move.from_row = row;
+      move.to_file = to % 8;
+      move.to_row = to / 8;
+      const std::int32_t target = b.sq[to];
+      const bool takes_king = target == KING || target == -KING;
+      if (takes_king || in_check(copy_make_move(b, move, owner), owner) == 0) result[to] += owner == side ? 1 : -1;
+    }
+  }
+  return result;
 }

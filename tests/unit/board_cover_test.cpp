@@ -116,3 +116,37 @@ TEST(Cover, KnightInTheCornerAndEmptySquare) {
   EXPECT_EQ(marks(cover_at(b, "h8")), "f7=1 g6=2");
   EXPECT_EQ(marks(cover_at(b, "a5")), "");
 }
+
+TEST(DangerMap, InitialPositionCountsBothSides) {
+  Board b = reset_board();
+  count_pieces(b);
+  DangerMap white = danger_map(WHITE, b);
+  DangerMap black = danger_map(BLACK, b);
+  struct Case {
+    const char *square;
+    int count;
+  } cases[] = {{"e3", 2}, {"c3", 3}, {"e4", 0}, {"c6", -3}, {"h3", 2}, {"d2", 4}, {"e8", -1}};
+  for (const Case &c : cases) {
+    EXPECT_EQ(white[static_cast<std::size_t>(sq(c.square))], c.count) << c.square;
+    EXPECT_EQ(black[static_cast<std::size_t>(sq(c.square))], -c.count) << c.square;
+  }
+}
+
+TEST(DangerMap, PinnedPieceCountsOnlyTowardsAKing) {
+  // The e2 knight is pinned by the e8 rook; the d4 square it covers does not
+  // count, the Black king it could reach on c3 would.
+  Board b{};
+  b.sq[sq("e1")] = 6;
+  b.sq[sq("e2")] = 3;
+  b.sq[sq("e8")] = -2;
+  b.sq[sq("c3")] = -6;
+  board_from_squares(b, b.sq);
+  DangerMap m = danger_map(WHITE, b);
+  EXPECT_EQ(m[static_cast<std::size_t>(sq("d4"))], 0);
+  EXPECT_EQ(m[static_cast<std::size_t>(sq("g3"))], 0);
+  EXPECT_EQ(m[static_cast<std::size_t>(sq("c3"))], 1);
+  // The knight checks the Black king, so of the rook's squares only the
+  // capture on e2 counts; the White king cannot retake into the rook's file.
+  EXPECT_EQ(m[static_cast<std::size_t>(sq("e7"))], 0);
+  EXPECT_EQ(m[static_cast<std::size_t>(sq("e2"))], -1);
+}

@@ -1,0 +1,274 @@
+// Moves typed at the prompt: the coordinate forms, promotion, en passant,
+// castling, the refusals and the announcements that follow a move.
+#include <string>
+#include <vector>
+
+#include "e2e/run.h"
+
+namespace {
+
+// A session typed line by line, with the output it must give.
+struct Script {
+  std::string input;
+  std::string expected = WELCOME_NO_BOOK;
+  int move = 1;
+  int side = 1;
+  std::string mark;  // check mark of the next prompt
+};
+
+void prompt(Script &s) {
+  s.expected += "\n[" + std::to_string(s.move) + "]" + (s.side == 1 ? "W" : "B") + s.mark + ":>";
+}
+
+// A line that does not pass the turn, and what it prints.
+void say(Script &s, const std::string &line, const std::string &reply = "") {
+  prompt(s);
+  s.input += line + "\n";
+  s.expected += reply;
+}
+
+// An accepted move; `mark` is the mark the next prompt shows.
+void play(Script &s, const std::string &line, const std::string &reply = "", const std::string &mark = "") {
+  say(s, line, reply);
+  s.mark = mark;
+  if (s.side == 2) ++s.move;
+  s.side = 3 - s.side;
+}
+
+void play_all(Script &s, const std::vector<std::string> &moves) {
+  for (const std::string &m : moves) play(s, m);
+}
+
+// The text of print_board for eight ranks given from rank 8 down.
+std::string board(const std::vector<std::string> &ranks) {
+  static const char *const legend[8] = {"",
+                                        "     pP=Pawn",
+                                        "     rR=Rook",
+                                        "     nN=Knight     lower=Black",
+                                        "     bB=Bishop      CAPS=White",
+                                        "     qQ=Queen",
+                                        "     kK=King",
+                                        ""};
+  std::string text = "\nCurrent Position\n----------------\n";
+  for (int row = 0; row < 8; ++row) {
+    for (char c : ranks[static_cast<std::size_t>(row)]) text += std::string(1, c) + " ";
+    text += legend[row];
+    text += "\n";
+  }
+  return text;
+}
+
+void run_and_compare(Script &s) {
+  prompt(s);
+  s.input += "quit\n";
+  s.expected += GOODBYE;
+  RunResult r = run_program(s.input);
+  EXPECT_EQ(r.out, s.expected);
+  EXPECT_EQ(r.status, 1);
+}
+
+const std::vector<std::string> AFTER_E4 = {"rnbqkbnr", "pppppppp", "........", "........",
+                                           "....P...", "........", "PPPP.PPP", "RNBQKBNR"};
+
+}  // namespace
+
+TEST(Entry, EverySpellingOfACoordinateMove) {
+  for (const char *line : {"e2e4", "E2E4", "e2-e4", "E2-E4", "E2-e4"}) {
+    Script s;
+    play(s, line);
+    say(s, "b", board(AFTER_E4));
+    SCOPED_TRACE(line);
+    run_and_compare(s);
+  }
+}
+
+TEST(Entry, RefusedLines) {
+  Script s;
+  say(s, "e2e5", "    Illegal Move!\n");
+  say(s, "e2", "    Unknown Command!\n");
+  say(s, "e2e4e5", "    Unknown Command!\n");
+  say(s, "e2e4x", "    Unknown Command!\n");     // a fifth character that is no promotion letter
+  say(s, "e3e4", "    Illegal Move!\n");         // no piece there
+  say(s, "e7e5", "    Illegal Move!\n");         // the opponent's piece
+  say(s, "i2i4", "    Illegal Move!\n");         // off the board
+  say(s, "e2e9", "    Illegal Move!\n");
+  say(s, "Undo", "    Illegal Move!\n");         // a command word in the wrong case
+  say(s, "O-O", "    Unknown Command!\n");       // capital O is no castling letter
+  say(s, "e1g1", "    Illegal Move!\n");         // castling with pieces in between
+  say(s, "ep", "    No En-Passant Capture Possible!\n");
+  play(s, "g1f3q");                               // the letter is ignored off the last row
+  say(s, "b", board({"rnbqkbnr", "pppppppp", "........", "........", "........", ".....N..", "PPPPPPPP",
+                     "RNBQKB.R"}));
+  run_and_compare(s);
+}
+
+TEST(Entry, Promotion) {
+  // 1.d4 e5 2.dxe5 f6 3.exf6 Nh6 4.fxg7 a6: the g7 pawn may go to g8.
+  const std::vector<std::string> opening = {"d2d4", "e7e5", "d4e5", "f7f6", "e5f6", "g8h6", "f6g7", "a7a6"};
+  auto after = [](char piece) {
+    return board({std::string("rnbqkb") + piece + "r", ".ppp...p", "p......n", "........", "........", "........",
+                  "PPP.PPPP", "RNBQKBNR"});
+  };
+  {
+    Script s;
+    play_all(s, opening);
+    say(s, "g7g8k", "    Unknown Command!\n");
+    play(s, "g7g8n");
+    say(s, "b", after('N'));
+    run_and_compare(s);
+  }
+  {
+    // The question skips everything but the four letters; the rest of the
+    // answer line is then an empty command.
+    Script s;
+    play_all(s, opening);
+    prompt(s);
+    s.input += "G7G8\nk\n1q\n";
+    s.expected += "\nChoose a Piece.[Q,R,B,N]..";
+    s.side = 2;
+    prompt(s);
+    say(s, "b", after('Q'));
+    run_and_compare(s);
+  }
+  {
+    // Capturing promotion in the dashed form, which carries no letter.
+    Script s;
+    play_all(s, opening);
+    prompt(s);
+    s.input += "g7-h8\nR\n";
+    s.expected += "\nChoose a Piece.[Q,R,B,N]..";
+    s.side = 2;
+    prompt(s);
+    say(s, "b", board({"rnbqkb.R", ".ppp...p", "p......n", "........", "........", "........", "PPP.PPPP",
+                       "RNBQKBNR"}));
+    run_and_compare(s);
+  }
+}
+
+TEST(Entry, EndOfInputInThePromotionQuestionEndsAsQuit) {
+  RunResult r = run_program("d2d4\ne7e5\nd4e5\nf7f6\ne5f6\ng8h6\nf6g7\na7a6\ng7g8\nx");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(contains_in_order(r.out, {"\n[5]W:>\nChoose a Piece.[Q,R,B,N]..", GOODBYE}));
+}
+
+TEST(Entry, EnPassantByTypedMove) {
+  const std::vector<std::string> opening = {"e2e4", "a7a6", "e4e5", "d7d5"};
+  {
+    Script s;
+    play_all(s, opening);
+    say(s, "h2d6", "    Illegal Move!\n");  // only the pawn beside may take
+    say(s, "e5f6", "    Illegal Move!\n");
+    play(s, "e5d6");
+    say(s, "b", board({"rnbqkbnr", ".pp.pppp", "p..P....", "........", "........", "........", "PPPP.PPP",
+                       "RNBQKBNR"}));
+    run_and_compare(s);
+  }
+  {
+    // The chance is gone once another move has been played.
+    Script s;
+    play_all(s, opening);
+    play_all(s, {"a2a3", "a6a5"});
+    say(s, "e5d6", "    Illegal Move!\n");
+    say(s, "ep", "    No En-Passant Capture Possible!\n");
+    run_and_compare(s);
+  }
+}
+
+TEST(Entry, EnPassantByCommandWithTheFileQuestion) {
+  const std::vector<std::string> opening = {"e2e4", "a7a6", "e4e5", "h7h6", "c2c4", "h6h5", "c4c5", "d7d5"};
+  {
+    Script s;
+    play_all(s, opening);
+    prompt(s);
+    s.input += "EP\nd\nx\ne\n";
+    s.expected += "    Take From Which File? (C or E)  You Capture En-Passant!\n";
+    s.side = 2;
+    prompt(s);
+    say(s, "b", board({"rnbqkbnr", ".pp.ppp.", "p..P....", "..P....p", "........", "........", "PP.P.PPP",
+                       "RNBQKBNR"}));
+    run_and_compare(s);
+  }
+  {
+    // One capturing pawn: no question.
+    Script s;
+    play_all(s, {"e2e4", "a7a6", "e4e5", "d7d5"});
+    play(s, "ep", "You Capture En-Passant!\n");
+    say(s, "b", board({"rnbqkbnr", ".pp.pppp", "p..P....", "........", "........", "........", "PPPP.PPP",
+                       "RNBQKBNR"}));
+    run_and_compare(s);
+  }
+  {
+    // Black takes: 1.a3 d5 2.a4 d4 3.e4 dxe3.
+    Script s;
+    play_all(s, {"a2a3", "d7d5", "a3a4", "d5d4", "e2e4"});
+    play(s, "ep", "You Capture En-Passant!\n");
+    say(s, "b", board({"rnbqkbnr", "ppp.pppp", "........", "........", "P.......", "....p...", ".PPP.PPP",
+                       "RNBQKBNR"}));
+    run_and_compare(s);
+  }
+}
+
+TEST(Entry, EndOfInputInTheFileQuestionEndsAsQuit) {
+  RunResult r = run_program("e2e4\na7a6\ne4e5\nh7h6\nc2c4\nh6h5\nc4c5\nd7d5\nep\nd");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(contains_in_order(r.out, {"    Take From Which File? (C or E)  ", GOODBYE}));
+}
+
+TEST(Entry, CastlingInEveryForm) {
+  const std::vector<std::string> king_side = {"e2e4", "e7e5", "g1f3", "g8f6", "f1c4", "f8c5"};
+  const std::string castled = board({"rnbq.rk.", "pppp.ppp", ".....n..", "..b.p...", "..B.P...", ".....N..",
+                                     "PPPP.PPP", "RNBQ.RK."});
+  for (const auto &words : std::vector<std::vector<std::string>>{{"0-0", "o-o"}, {"e1g1", "E8G8"}, {"E1G1", "e8g8"}}) {
+    Script s;
+    play_all(s, king_side);
+    play_all(s, words);
+    say(s, "b", castled);
+    SCOPED_TRACE(words[0]);
+    run_and_compare(s);
+  }
+  const std::vector<std::string> queen_side = {"d2d4", "d7d5", "b1c3", "b8c6", "c1f4", "c8f5", "d1d2", "d8d7"};
+  const std::string long_castled = board({"..kr.bnr", "pppqpppp", "..n.....", "...p.b..", "...P.B..", "..N.....",
+                                          "PPPQPPPP", "..KR.BNR"});
+  for (const auto &words : std::vector<std::vector<std::string>>{{"0-0-0", "o-o-o"}, {"e1c1", "E8C8"}}) {
+    Script s;
+    play_all(s, queen_side);
+    play_all(s, words);
+    say(s, "b", long_castled);
+    SCOPED_TRACE(words[0]);
+    run_and_compare(s);
+  }
+}
+
+TEST(Entry, CastlingRefusedOnceTheKingOrRookHasMoved) {
+  {
+    // The king went to e2 and back: e1g1 is then an ordinary king move.
+    Script s;
+    play_all(s, {"e2e4", "e7e5", "e1e2", "g8f6", "e2e1", "f6g8", "g1f3", "g8f6", "f1c4", "f8c5"});
+    say(s, "0-0", "    Illegal Move!\n");
+    say(s, "e1g1", "    Illegal Move!\n");
+    say(s, "E1G1", "    Illegal Move!\n");
+    say(s, "o-o-o", "    Illegal Move!\n");
+    play(s, "e1f1");
+    play(s, "0-0");  // Black's rights are untouched
+    run_and_compare(s);
+  }
+  {
+    Script s;
+    play_all(s, {"g1f3", "g8f6", "g2g3", "g7g6", "f1g2", "f8g7", "h1g1", "h8g8", "g1h1", "g8h8"});
+    say(s, "0-0", "    Illegal Move!\n");
+    say(s, "e1g1", "    Illegal Move!\n");
+    play(s, "e1f1");
+    say(s, "o-o", "    Illegal Move!\n");
+    say(s, "e8g8", "    Illegal Move!\n");
+    run_and_compare(s);
+  }
+}
+TEST(Entry, CheckmateInXboardForm) {
+  // No prompts in xboard mode; force keeps the computer from replying.
+  RunResult r = run_program("xboard\nforce\ne2e4\ne7e5\nf1c4\nb8c6\nd1h5\ng8f6\nh5f7\nquit\n");
+  EXPECT_EQ(r.out, std::string(WELCOME_NO_BOOK) + "\n[1]W:>\n" + "\n1-0 {White mates}\n" + GOODBYE);
+  r = run_program("xboard\nforce\nf2f3\ne7e5\ng2g4\nd8h4\nquit\n");
+  EXPECT_EQ(r.out, std::string(WELCOME_NO_BOOK) + "\n[1]W:>\n" + "\n0-1 {Black mates}\n" + GOODBYE);
+  r = run_program("xboard\nforce\ne2e4\nf7f6\nd1h5\nquit\n");  // plain check is not announced
+  EXPECT_EQ(r.out, std::string(WELCOME_NO_BOOK) + "\n[1]W:>\n" + GOODBYE);
+}
