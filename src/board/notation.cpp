@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "board/attacks.h"
+#include "board/makemove.h"
+
 namespace {
 
 // Letters by kind 0..6; pawns and empty squares have none.
@@ -39,6 +42,61 @@ int castling_matches(int kind, const char *text) {
     if (kind == 1 && starts_with(text, king_side[i]) && !starts_with(text + 3, queen_side[i] + 3)) return 1;
   }
   return 0;
+}
+
+// True when the piece on (f, r) may legally go to (tf, tr): the square lies on
+// its path, nothing stands between, and its own king is not left attacked.
+bool reaches(const Board &b, int f, int r, int tf, int tr) {
+  const std::int32_t code = at(b, f, r);
+  const std::int32_t target = at(b, tf, tr);
+  if (code == 0 || (target != 0 && (target > 0) == (code > 0))) return false;
+  const int df = std::abs(tf - f);
+  const int dr = std::abs(tr - r);
+  const bool straight = (df == 0) != (dr == 0) && line_clear(b, f, r, tf, tr, 0) != 0;
+  const bool diagonal = df == dr && df != 0 && line_clear(b, f, r, tf, tr, 1) != 0;
+  bool path = false;
+  switch (std::abs(code)) {
+    case ROOK: path = straight; break;
+    case KNIGHT: path = (df == 1 && dr == 2) || (df == 2 && dr == 1); break;
+    case BISHOP: path = diagonal; break;
+    case QUEEN: path = straight || diagonal; break;
+    case KING: path = df <= 1 && dr <= 1 && df + dr > 0; break;
+    default: break;
+  }
+  if (!path) return false;
+  MoveRec trial{};
+  trial.from_file = f;
+  trial.from_row = r;
+  trial.to_file = tf;
+  trial.to_row = tr;
+  const int side = code > 0 ? WHITE : BLACK;
+  return in_check(copy_make_move(b, trial, side), side) == 0;
+}
+
+// The from file, rank or both that tell the move apart from those of the
+// other pieces of its kind that can reach the same square.
+void append_disambiguation(std::string &t, const MoveRec &m, const Board &b) {
+  if (!on_board(m.from_file, m.from_row) || !on_board(m.to_file, m.to_row)) return;
+  const std::int32_t code = at(b, m.from_file, m.from_row);
+  if (std::abs(code) < ROOK || std::abs(code) > KING) return;
+  bool rival = false, same_file = false, same_rank = false;
+  for (int row = 0; row < 8; ++row) {
+    for (int file = 0; file < 8; ++file) {
+      if ((file == m.from_file && row == m.from_row) || at(b, file, row) != code) continue;
+      if (!reaches(b, file, row, m.to_file, m.to_row)) continue;
+      rival = true;
+      same_file = same_file || file == m.from_file;
+      same_rank = same_rank || row == m.from_row;
+    }
+  }
+  if (!rival) return;
+  if (!same_file) {
+    t += lower_file(m.from_file);
+  } else if (!same_rank) {
+    t += rank_digit(m.from_row);
+  } else {
+    append_square(t, m.from_file, m.from_row);
+  }
 }
 
 }  // namespace
@@ -127,13 +185,13 @@ int same_move(const MoveRec *m, const char *text, const Board &before) {
 std::string san_text(const MoveRec &m, int kind, const Board *before) {
   if (m.castle == 1) return "o-o";
   if (m.castle == 2) return "o-o-o";
-  (void)before;
   const bool capture = m.captured != 0 || m.ep != 0;
   std::string t;
   if (kind == -1) {
     append_square(t, m.from_file, m.from_row);
   } else if (const char letter = piece_letter(kind); letter != 0) {
     t += letter;
+    if (before != nullptr) append_disambiguation(t, m, *before);
   } else if (kind == PAWN && capture) {
     t += lower_file(m.from_file);
   }

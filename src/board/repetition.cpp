@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "board/keys.h"
+#include "board/makemove.h"
 #include "front/state.h"
 
 void record_position(RepetitionLists &lists, int side, std::int32_t key_a, std::int32_t key_b) {
@@ -39,10 +40,39 @@ void copy_list(RepetitionLists &to, const RepetitionLists &from) {
 
 void free_list(RepetitionLists &lists) { lists.count = 0; }
 
+namespace {
+
+bool on_board(int file, int row) { return file >= 0 && file < 8 && row >= 0 && row < 8; }
+
+// A move the replay may take back: a plain move of a piece that captured
+// nothing. A promotion is a pawn move too, and a record that names no square
+// cannot be taken back, so both end the replay as well.
+bool reversible(const MoveRec &m, const Board &b) {
+  if (!on_board(m.from_file, m.from_row) || !on_board(m.to_file, m.to_row)) return false;
+  if (m.castle != 0 || m.ep != 0 || m.captured != 0 || m.promote != 0) return false;
+  const std::int32_t piece = at(b, m.to_file, m.to_row);
+  return piece != PAWN && piece != -PAWN;
+}
+
+}  // namespace
+
 void replay_history(RepetitionLists &lists, int slot, const Board &current) {
   free_list(lists);
-  (void)slot;
-  (void)current;
+  if (slot < 0) return;
+  if (slot > HISTORY_SIZE) slot = HISTORY_SIZE;
+  Board scratch = current;
+  for (int n = slot; n >= 0; --n) {
+    if (n < slot) {
+      // The position after history entry n - 1, with its side to move.
+      const PositionKey key = board_key(scratch);
+      record_position(lists, n % 2 == 1 ? 2 : 1, key.a, key.b);
+    }
+    if (n == 0) break;
+    const MoveRec &m = game_history[static_cast<std::size_t>(n - 1)];
+    if (m.from_file == -1) continue;  // an empty slot: the game started with Black to move
+    if (!reversible(m, scratch)) break;
+    unmake_move(scratch, &m, (n - 1) % 2 == 0 ? 1 : 2);
+  }
 }
 
 int check_repetition(int side, int move_number, const Board &current, int computer_moved) {
