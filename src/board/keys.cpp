@@ -4,7 +4,26 @@
 
 #include "board/random.h"
 
-KeyTables key_tables;
+namespace {
+
+// The same draw as init_keys from a generator seeded with 1, made at compile time.
+constexpr KeyTables fixed_key_tables() {
+  KeyTables t;
+  std::uint32_t next = 1;
+  auto draw = [&next] {
+    next = next * 1103515245u + 12345u;
+    return static_cast<std::int32_t>((next / 65536u) % 32768u);
+  };
+  for (std::size_t square = 0; square < 64; ++square) {
+    for (std::size_t code = 0; code < KEY_CODES; ++code) t.a[square * KEY_CODES + code] = draw() % 10000000;
+    for (std::size_t code = 0; code < KEY_CODES; ++code) t.b[square * KEY_CODES + code] = draw() % 10000;
+  }
+  return t;
+}
+
+}  // namespace
+
+KeyTables key_tables = fixed_key_tables();
 
 void init_keys() {
   for (int square = 0; square < 64; ++square) {

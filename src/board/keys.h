@@ -21,7 +21,10 @@ struct KeyTables {
   std::array<std::int32_t, 64 * KEY_CODES> a{};
   std::array<std::int32_t, 64 * KEY_CODES> b{};
 };
-// Filled once at start-up; read-only afterwards.
+// Refilled by init_keys at start-up and read-only afterwards. Until then it
+// holds a fixed draw of its own, so that no key is ever all zeros (a program
+// or test that never called init_keys would otherwise see every position
+// repeat).
 extern KeyTables key_tables;
 
 // Fills the random key tables from the process-wide generator.

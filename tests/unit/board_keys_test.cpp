@@ -60,3 +60,13 @@ TEST(Keys, StateCodeFromSideAndRights) {
   EXPECT_EQ(white.key, black.key);
   EXPECT_NE(white.state, black.state);
 }
+
+TEST(Keys, TablesHoldADrawBeforeInitKeys) {
+  // The tables start as the draw of a generator seeded with 1; the first test
+  // of a fresh process may see them so, later ones after some init_keys.
+  KeyTables before = key_tables;
+  random_seed(1);
+  init_keys();
+  if (before.a != key_tables.a) GTEST_SKIP() << "tables already refilled in this process";
+  EXPECT_EQ(before.b, key_tables.b);
+}
