@@ -33,13 +33,15 @@ bool starts_with(const char *text, const char *prefix) {
 }
 
 // Castling texts in the three spellings EPD files use; a king-side form
-// followed by a third part is the queen-side text, not a king-side one.
+// followed by a third part is a queen-side text, not a king-side one.
 int castling_matches(int kind, const char *text) {
   static const char *const king_side[3] = {"o-o", "O-O", "0-0"};
   static const char *const queen_side[3] = {"o-o-o", "O-O-O", "0-0-0"};
   for (int i = 0; i < 3; ++i) {
     if (kind == 2 && starts_with(text, queen_side[i])) return 1;
-    if (kind == 1 && starts_with(text, king_side[i]) && !starts_with(text + 3, queen_side[i] + 3)) return 1;
+    if (kind == 1 && starts_with(text, king_side[i]) &&
+        !(text[3] == '-' && (text[4] == 'o' || text[4] == 'O' || text[4] == '0')))
+      return 1;
   }
   return 0;
 }

@@ -144,7 +144,7 @@ TEST(Notation, SameMovePromotionEnPassantAndCastling) {
   MoveRec queen_side = castling(2, 0);
   for (const char *text : {"o-o", "O-O", "0-0", "O-O+", "0-0    "})
     EXPECT_EQ(same_move(&king_side, text, castle_board), 1) << text;
-  for (const char *text : {"o-o-o", "O-O-O", "0-0-0", "Kg1", "e1g1", "O-0"})
+  for (const char *text : {"o-o-o", "O-O-O", "0-0-0", "O-O-0", "Kg1", "e1g1", "O-0"})
     EXPECT_EQ(same_move(&king_side, text, castle_board), 0) << text;
   for (const char *text : {"o-o-o", "O-O-O", "0-0-0"}) EXPECT_EQ(same_move(&queen_side, text, castle_board), 1);
   for (const char *text : {"o-o", "O-O", "0-0"}) EXPECT_EQ(same_move(&queen_side, text, castle_board), 0);
