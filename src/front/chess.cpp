@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "board/attacks.h"
 #include "board/board.h"
 #include "board/moves.h"
 #include "board/random.h"
@@ -107,7 +108,24 @@ void find_ep_target(FrontState &fs) {
 }
 
 // Check, checkmate and stalemate marks of the prompt.
-void mark_check(FrontState &) {}
+void mark_check(FrontState &fs) {
+  Settings &s = fs.settings;
+  Board &b = fs.game.work_board;
+  int side = fs.game.side_to_move;
+  bool checked = in_check(b, side) != 0;
+  if (!checked && no_legal_move(side, b, -1, fs.pass.ep_file, fs.pass.ep_row) == 0) return;
+  if (checked) {
+    fs.pass.check_state = 1;
+    if (no_legal_move(side, b, -1, fs.pass.ep_file, fs.pass.ep_row) == 0) {
+      if (!xboard_mode) std::fputs("+", stdout);
+      return;
+    }
+  }
+  if (!xboard_mode) std::fputs(checked ? "#" : "$", stdout);
+  s.automoves_left = 0;
+  fs.pass.check_state = checked ? 2 : 3;
+  s.computer_side = 0;
+}
 
 using Handler = void (*)(FrontState &, const char *);
 using Condition = bool (*)(const FrontState &);

@@ -114,3 +114,19 @@ TEST(Loop, LongLinesAreReadInPieces) {
   RunResult r = run_program(line + "\n");
   EXPECT_EQ(r.out, session(PROMPT_1W + PROMPT_1W + GOODBYE));
 }
+
+TEST(Loop, PromptMarksCheckMateAndStalemate) {
+  // 1. e4 f6 2. Qh5+: Black in check.
+  RunResult check = run_program("e2e4\nf7f6\nd1h5\nquit\n");
+  EXPECT_TRUE(contains_in_order(check.out, {"\n[1]B:>", "\n[2]W:>", "\n[2]B+:>"}));
+  // Fool's mate: White checkmated; the computer no longer plays ("white"
+  // would otherwise make it move) and "comp" is answered, not searched.
+  RunResult mate = run_program("f2f3\ne7e5\ng2g4\nd8h4\nwhite\nboth\nquit\n");
+  EXPECT_TRUE(contains_in_order(mate.out, {"\n[3]W#:>", "Varnholt Plays White!\n\n[3]W#:>",
+                                           "Varnholt Playing Both Sides!\n\n[3]W#:>"}));
+  // The shortest known stalemate: White's 10th move leaves Black no move.
+  RunResult stalemate = run_program(
+      "e2e3\na7a5\nd1h5\na8a6\nh5a5\nh7h5\nh2h4\na6h6\na5c7\nf7f6\nc7d7\ne8f7\nd7b7\nd8d3\nb7b8\nd3h7\nb8c8\nf7g6\n"
+      "c8e6\nquit\n");
+  EXPECT_TRUE(contains_in_order(stalemate.out, {"\n[10]W:>", "\n[10]B$:>"}));
+}
