@@ -22,7 +22,7 @@ int seen_before(const RepetitionLists &lists, int which, std::int32_t key_a, std
   const int side = which % 2 == 0 ? 1 : 2;
   const bool twice = which >= SEEN_TWICE_WHITE;
   int times = 0;
-  for (int i = 0; i < lists.count; ++i) {
+  for (int i = 0, end = std::min(lists.count, REPETITION_ROOM); i < end; ++i) {
     const RepetitionEntry &e = lists.entry[static_cast<std::size_t>(i)];
     if (e.side != side || e.key_a != key_a || e.key_b != key_b) continue;
     ++times;
