@@ -4,68 +4,11 @@
 #include <vector>
 
 #include "e2e/run.h"
+#include "e2e/script.h"
+
+using namespace script;
 
 namespace {
-
-// A session typed line by line, with the output it must give.
-struct Script {
-  std::string input;
-  std::string expected = WELCOME_NO_BOOK;
-  int move = 1;
-  int side = 1;
-  std::string mark;  // check mark of the next prompt
-};
-
-void prompt(Script &s) {
-  s.expected += "\n[" + std::to_string(s.move) + "]" + (s.side == 1 ? "W" : "B") + s.mark + ":>";
-}
-
-// A line that does not pass the turn, and what it prints.
-void say(Script &s, const std::string &line, const std::string &reply = "") {
-  prompt(s);
-  s.input += line + "\n";
-  s.expected += reply;
-}
-
-// An accepted move; `mark` is the mark the next prompt shows.
-void play(Script &s, const std::string &line, const std::string &reply = "", const std::string &mark = "") {
-  say(s, line, reply);
-  s.mark = mark;
-  if (s.side == 2) ++s.move;
-  s.side = 3 - s.side;
-}
-
-void play_all(Script &s, const std::vector<std::string> &moves) {
-  for (const std::string &m : moves) play(s, m);
-}
-
-// The text of print_board for eight ranks given from rank 8 down.
-std::string board(const std::vector<std::string> &ranks) {
-  static const char *const legend[8] = {"",
-                                        "     pP=Pawn",
-                                        "     rR=Rook",
-                                        "     nN=Knight     lower=Black",
-                                        "     bB=Bishop      CAPS=White",
-                                        "     qQ=Queen",
-                                        "     kK=King",
-                                        ""};
-  std::string text = "\nCurrent Position\n----------------\n";
-  for (int row = 0; row < 8; ++row) {
-    for (char c : ranks[static_cast<std::size_t>(row)]) text += std::string(1, c) + " ";
-    text += legend[row];
-    text += "\n";
-  }
-  return text;
-}
-
-void run_and_compare(Script &s) {
-  prompt(s);
-  s.input += "quit\n";
-  s.expected += GOODBYE;
-  RunResult r = run_program(s.input);
-  EXPECT_EQ(r.out, s.expected);
-  EXPECT_EQ(r.status, 1);
-}
 
 const std::vector<std::string> AFTER_E4 = {"rnbqkbnr", "pppppppp", "........", "........",
                                            "....P...", "........", "PPPP.PPP", "RNBQKBNR"};
@@ -271,4 +214,33 @@ TEST(Entry, CheckmateInXboardForm) {
   EXPECT_EQ(r.out, std::string(WELCOME_NO_BOOK) + "\n[1]W:>\n" + "\n0-1 {Black mates}\n" + GOODBYE);
   r = run_program("xboard\nforce\ne2e4\nf7f6\nd1h5\nquit\n");  // plain check is not announced
   EXPECT_EQ(r.out, std::string(WELCOME_NO_BOOK) + "\n[1]W:>\n" + GOODBYE);
+}
+
+TEST(Entry, RepetitionClaims) {
+  {
+    // The starting position a third time, after Black's fourth move.
+    Script s;
+    play_all(s, {"g1f3", "g8f6", "f3g1", "f6g8", "g1f3", "g8f6", "f3g1"});
+    play(s, "f6g8", "You May Claim DRAW by repetition!\n");
+    play(s, "g1f3", "You May Claim DRAW by repetition!\n");  // and Nf3 with Black to move a third time
+    play(s, "b8c6");
+    run_and_compare(s);
+  }
+  {
+    // Castling rights lost on the way count for nothing.
+    Script s;
+    play_all(s, {"e2e4", "e7e5", "e1e2", "e8e7", "e2e1", "e7e8", "e1e2", "e8e7", "e2e1"});
+    play(s, "e7e8", "You May Claim DRAW by repetition!\n");
+    run_and_compare(s);
+  }
+  {
+    // A pawn move in between starts the count again.
+    Script s;
+    play_all(s, {"g1f3", "g8f6", "f3g1", "f6g8", "a2a3", "b8c6", "g1f3", "c6b8", "f3g1", "g8f6", "g1f3", "f6g8"});
+    run_and_compare(s);
+  }
+  {
+    RunResult r = run_program("xboard\nforce\ng1f3\ng8f6\nf3g1\nf6g8\ng1f3\ng8f6\nf3g1\nf6g8\nquit\n");
+    EXPECT_EQ(r.out, std::string(WELCOME_NO_BOOK) + "\n[1]W:>\n" + "1/2-1/2 {Draw by repetition}\n" + GOODBYE);
+  }
 }
