@@ -130,3 +130,38 @@ TEST(Loop, PromptMarksCheckMateAndStalemate) {
       "c8e6\nquit\n");
   EXPECT_TRUE(contains_in_order(stalemate.out, {"\n[10]W:>", "\n[10]B$:>"}));
 }
+
+TEST(Startup, OptionValuesAndClamps) {
+  // Each prompted setting shows the current value; a non-number answer keeps it.
+  struct Case {
+    std::vector<std::string> args;
+    const char *command;
+    const char *shown;
+  };
+  const Case cases[] = {
+      {{"Q50"}, "qui", "    New Quiescence Depth [30] :- "},
+      {{"q7"}, "qui", "    New Quiescence Depth [7] :- "},
+      {{"H-1"}, "hash", "    Set Hash Table Size (0-16) [0] :- "},
+      {{"Help"}, "hash", "    Set Hash Table Size (0-16) [16] :- "},
+      {{"D7"}, "depth", "    New Search Depth [7] :- "},
+      {{"D1"}, "depth", "    New Search Depth [2] :- "},
+      {{"D100"}, "depth", "    New Search Depth [5] :- "},
+      {{"learn"}, "limit", "    Set Time Limit [10] :- "},
+      {{"L20"}, "limit", "    Set Time Limit [20] :- "},
+      {{"L9999"}, "limit", "    Set Time Limit [3600] :- "},
+      {{"sw5", "sb3"}, "skill", "    New Skill Level [5] :- "},
+      {{"SW99"}, "skill", "    New Skill Level [12] :- "},
+      {{"D3", "D9"}, "depth", "    New Search Depth [9] :- "},
+  };
+  for (const Case &c : cases) {
+    RunResult r = run_program(std::string(c.command) + "\nx\nquit\n", {.args = c.args});
+    EXPECT_TRUE(contains_in_order(r.out, {"\n[1]W:>", c.shown})) << c.args[0];
+  }
+  // Word options: learn turns learning on (the toggle turns it off again),
+  // nobook turns the book off.
+  RunResult learn = run_program("learn\nbook\nquit\n", {.args = {"learn", "nobook"}});
+  EXPECT_TRUE(contains_in_order(learn.out, {"Opening Book Learning OFF", "Opening Book ON"}));
+  // Black's skill is shown while Black is to move.
+  RunResult black = run_program("e2e4\nskill\nx\nquit\n", {.args = {"sw5", "SB3"}});
+  EXPECT_TRUE(contains_in_order(black.out, {"\n[1]B:>", "    New Skill Level [3] :- "}));
+}
