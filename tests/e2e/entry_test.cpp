@@ -205,7 +205,42 @@ TEST(Entry, CastlingRefusedOnceTheKingOrRookHasMoved) {
     say(s, "e8g8", "    Illegal Move!\n");
     run_and_compare(s);
   }
+  {
+    // Castling out of check is refused.
+    Script s;
+    play_all(s, {"e2e3", "e7e5", "f1e2", "d7d5", "g1f3", "a7a6", "d2d4"});
+    play(s, "f8b4", "\nCheck!", "+");
+    say(s, "0-0", "    Illegal Move!\n");
+    play(s, "c2c3");
+    play(s, "b4a5");
+    play(s, "0-0");
+    run_and_compare(s);
+  }
 }
+TEST(Entry, MoveIntoCheckIsRefused) {
+  Script s;
+  play_all(s, {"e2e4", "e7e5", "d2d4"});
+  play(s, "f8b4", "\nCheck!", "+");
+  say(s, "a2a3", "    That Would Leave You In Check!\n");  // the check stays
+  play(s, "c2c3");
+  play(s, "d8g5");
+  say(s, "c3c4", "    That Would Leave You In Check!\n");  // the pawn is pinned
+  play(s, "e1e2");
+  play(s, "a7a6");
+  say(s, "e2e3", "    That Would Leave You In Check!\n");  // the queen covers e3
+  say(s, "b", board({"rnb.k.nr", ".ppp.ppp", "p.......", "....p.q.", ".b.PP...", "..P.....", "PP..KPPP",
+                     "RNBQ.BNR"}));
+  run_and_compare(s);
+}
+
+TEST(Entry, CheckmateInTheConsole) {
+  Script s;
+  play_all(s, {"f2f3", "e7e5", "g2g4"});
+  play(s, "d8h4", "\nCHECKMATE!!", "#");
+  say(s, "a2a3", "    That Would Leave You In Check!\n");  // the game is over; moves are still tested
+  run_and_compare(s);
+}
+
 TEST(Entry, CheckmateInXboardForm) {
   // No prompts in xboard mode; force keeps the computer from replying.
   RunResult r = run_program("xboard\nforce\ne2e4\ne7e5\nf1c4\nb8c6\nd1h5\ng8f6\nh5f7\nquit\n");
