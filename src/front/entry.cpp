@@ -39,10 +39,13 @@ void record_move(GameState &g, const CastleRights &before, int from_file, int fr
   store_move(g.side_to_move, g.move_number, from_file, from_row, to_file, to_row, castle, ep, promote, captured);
 }
 
-// The book learns from games it saw from the start that end in a mate.
+// The one place where a mate given by an entered move teaches the book: a
+// game seen from the start, with learning on. Book learning (learn_book with
+// the mated side, the move number and the book) is not written yet, so for
+// now the mate teaches nothing and nothing is printed.
 void learn_from_mate(FrontState &fs, int mated_side) {
   if (fs.settings.learn_on != 1 || fs.game.from_start != 1) return;
-  (void)mated_side;  // book learning is not built yet
+  (void)mated_side;
 }
 
 // Every entered move ends the same way: xboard may reply, the opponent is
