@@ -36,6 +36,11 @@ int endgame_class(const Board &board);
 int mating_force(const Board &board, int white_material, int black_material);
 // Fills the attack counts, heavy-piece counts and rearmost pawn rows.
 void eval_attacks(const Board &board);
+// The attack counts' part of one square's term, White-positive: centre
+// control of an empty square, the cost of an outnumbered or hanging man.
+int attack_term(int code, int white_count, int black_count, int square);
+// The bishops-and-pawn-colours term of one side, positive for that side.
+int bishop_colour_term(int bishops, bool dark_bishop, int balance);
 // King placement, castling rights and centre pawns, White-positive.
 int castle_terms(const Board &board, const EvalNode &node);
 

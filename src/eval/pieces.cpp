@@ -1,0 +1,244 @@
+// The piece scorers of the general evaluation: material, square, mobility,
+// files, pawn threats and king relations, weighted by the game phase.
+#include "eval/pieces.h"
+
+#include <cstdlib>
+
+#include "eval/probe.h"
+#include "eval/tables.h"
+
+namespace {
+
+// A knight, bishop or queen on d3/e3 (d6/e6) in front of its own centre pawn.
+bool blocks_centre_pawn(const Board &b, int side, int f, int row) {
+  if (f != 3 && f != 4) return false;
+  if (side == WHITE) return row == 5 && at(b, f, 6) == PAWN;
+  return row == 2 && at(b, f, 1) == -PAWN;
+}
+
+int side_material(const EvalNode &node, int side) {
+  return side == WHITE ? node.white_material : node.black_material;
+}
+
+}  // namespace
+
+int file_state(const Board &b, int f, int row) {
+  if (code_at(b, f, row) > 0) {
+    for (int r = row - 1; r >= 1; --r) {
+      int c = at(b, f, r);
+      if (c == PAWN) return -1;
+      if (c == -PAWN || c == -ROOK || c == -QUEEN) return 0;
+    }
+    return 1;
+  }
+  for (int r = row + 1; r <= 6; ++r) {
+    int c = code_at(b, f, r);
+    if (c == -PAWN) return -1;
+    if (c == PAWN || c == ROOK || c == QUEEN) return 0;
+  }
+  return 1;
+}
+
+int pawn_threat(const Board &b, int f, int row, int side) {
+  int threat = 0;
+  if (side == WHITE) {
+    if (row <= 2) return 0;
+    for (int g = f - 1; g <= f + 1; g += 2) {
+      if (g < 0 || g > 7 || code_at(b, g, row - 1) != 0) continue;
+      if (code_at(b, g, row - 2) == -PAWN) threat += 7;
+      else if (row == 4 && at(b, g, 1) == -PAWN && at(b, g, 2) == 0) threat += 4;
+    }
+  } else {
+    if (row >= 5) return 0;
+    for (int g = f - 1; g <= f + 1; g += 2) {
+      if (g < 0 || g > 7 || code_at(b, g, row + 1) != 0) continue;
+      if (code_at(b, g, row + 2) == PAWN) threat += 7;
+      else if (row == 3 && at(b, g, 6) == PAWN && at(b, g, 5) == 0) threat += 4;
+    }
+  }
+  return threat;
+}
+
+int king_safety(const Board &b, int f, int row, int side) {
+  const int opp = opponent(side);
+  int n = 0;
+  for (int r = row - 2; r <= row + 2; ++r) {
+    for (int g = f - 2; g <= f + 2; ++g) {
+      if (!on_board(g, r) || (g == f && r == row)) continue;
+      int c = at(b, g, r);
+      int kind = kind_of(c);
+      if (c == 0 || kind == KING || kind > KING) continue;
+      if (is_own(c, side)) n += 1;
+      else if (kind == QUEEN) n -= 4;
+      else if (kind == PAWN) n -= 1;
+      else n -= 2;
+    }
+  }
+  const bool enemy_heavy = piece_count(b, opp, ROOK) > 0 || piece_count(b, opp, QUEEN) > 0;
+  if (!has_pawns(b, side, f) && enemy_heavy) n -= has_pawns(b, opp, f) ? 4 : 10;
+
+  if (side == WHITE && row >= 3) {
+    for (int g = f - 1; g <= f + 1; ++g)
+      if (code_at(b, g, row - 1) == PAWN) ++n;
+  } else if (side == BLACK && row <= 4) {
+    for (int g = f - 1; g <= f + 1; ++g)
+      if (code_at(b, g, row + 1) == -PAWN) ++n;
+  }
+
+  const int h = piece_count(b, opp, QUEEN) + piece_count(b, opp, ROOK);
+  return h == 0 ? n : h == 1 ? 2 * n : 3 * n;
+}
+
+int rook_score(const Board &b, int side, int f, int row, int material) {
+  const int opp = opponent(side);
+  const int rr = rows_to_go(side, row);
+  int score = eval_tables.rook_square[rr * 8 + f];
+  switch (file_state(b, f, row)) {
+    case 1:
+      score += 520;
+      if (f > 0 && !has_pawns(b, opp, f - 1)) score += 3;
+      if (f < 7 && !has_pawns(b, opp, f + 1)) score += 3;
+      break;
+    case 0: score += 516; break;
+    default: score += 510; break;
+  }
+  score -= pawn_threat(b, f, row, side);
+
+  int df = std::abs(king_file(b, opp) - f), dr = std::abs(king_row(b, opp) - row);
+  score -= 3 * (df < dr ? df : dr);
+
+  for (int g = f - 1; g <= f + 1; g += 2) {
+    int c = code_at(b, g, row);
+    if (is_own(c, side) && kind_of(c) != ROOK && kind_of(c) != QUEEN) score -= 3;
+  }
+
+  int empty = 0;
+  for (int g = f - 1; g >= 0 && at(b, g, row) == 0; --g) ++empty;
+  for (int g = f + 1; g <= 7 && at(b, g, row) == 0; ++g) ++empty;
+  score += empty == 0 ? -6 : 2 * empty;
+
+  if (material > 62 && rr < 7) score -= (7 - rr) * (material - 62) / 2;
+  return score;
+}
+
+int knight_score(const Board &b, int side, int f, int row, const EvalNode &node) {
+  const int mat = node.material;
+  const int opp = opponent(side);
+  const int rr = rows_to_go(side, row);
+  int score = mat < 50 ? 260 + mat : 310;
+  if (mat > 60) score += mat - 60;
+  if (mat > 76 && rr < 4) score += rr - 7;
+  score += eval_tables.knight_square[rr * 8 + f] - pawn_threat(b, f, row, side);
+  score -= manhattan(king_file(b, opp), king_row(b, opp), f, row);
+  if (blocks_centre_pawn(b, side, f, row)) score -= 4;
+  return score;
+}
+
+int bishop_score(const Board &b, int side, int f, int row, const EvalNode &node) {
+  const int mat = node.material;
+  const int rr = rows_to_go(side, row);
+  int score = eval_tables.bishop_square[rr * 8 + f] + 325;
+  if (mat < 50) score += 50 - mat;
+  if (blocks_centre_pawn(b, side, f, row)) score -= 4;
+
+  int mobility = 0;
+  for (int dr = -1; dr <= 1; dr += 2) {
+    for (int df = -1; df <= 1; df += 2) {
+      int first = 0;  // kind of the enemy piece passed, 0 while none
+      for (int step = 1; step <= 6; ++step) {
+        int g = f + df * step, r = row + dr * step;
+        if (!on_board(g, r)) break;
+        int c = at(b, g, r);
+        if (c == 0) {
+          if (first == 0) ++mobility;
+          continue;
+        }
+        if (is_own(c, side)) break;
+        int kind = kind_of(c);
+        if (first == 0) {
+          first = kind <= KING ? kind : 0;
+          if (first == 0) break;
+          continue;
+        }
+        // A pin or skewer through the first enemy piece.
+        if (kind == ROOK || kind == QUEEN || kind == KING) score += 3 * eval_tables.piece_value[first];
+        break;
+      }
+    }
+  }
+  score += mobility;
+
+  // White and Black differ here on purpose.
+  if (rr < 7) {
+    if (side != WHITE || mobility == 0) score -= 6;
+  }
+  if (mobility == 0) score -= 5;
+  return score;
+}
+
+int queen_score(const Board &b, int side, int f, int row, const EvalNode &node) {
+  const EvalTables &t = eval_tables;
+  const int mat = node.material;
+  const int opp = opponent(side);
+  const int rr = rows_to_go(side, row);
+  int score = t.queen_square[rr * 8 + f];
+  switch (file_state(b, f, row)) {
+    case 1: score += 973; break;
+    case 0: score += 969; break;
+    default: score += 965; break;
+  }
+  if (mat < 35) score += (35 - mat) * 5;
+
+  if (rr < 7) {
+    if (mat == 78) score -= t.early_queen_weight[rr];
+    else if (mat > 75) score -= t.early_queen_weight[rr] / 2;
+    const int s = side_sign(side);
+    const int home = side == WHITE ? 7 : 0;
+    int at_home = (at(b, 1, home) == s * KNIGHT) + (at(b, 6, home) == s * KNIGHT) +
+                  (at(b, 2, home) == s * BISHOP) + (at(b, 5, home) == s * BISHOP);
+    if (at_home == 4) score -= 16;
+    else if (at_home == 3) score -= 10;
+    else if (at_home == 2) score -= 5;
+  }
+
+  score -= pawn_threat(b, f, row, side) / 2;
+  if (blocks_centre_pawn(b, side, f, row)) score -= 4;
+  if (piece_count(b, opp, QUEEN) == 0) score += 35;
+
+  int df = std::abs(king_file(b, opp) - f), dr = std::abs(king_row(b, opp) - row);
+  int m = df < dr ? df : dr;
+  if (df == dr) m -= 1;
+  score += 2 * (2 * (4 - m) - df - dr);
+  return score;
+}
+
+int king_score(const Board &b, int side, int f, int row, const EvalNode &node) {
+  const EvalTables &t = eval_tables;
+  const int mat = node.material;
+  const int opp = opponent(side);
+  const int rr = rows_to_go(side, row);
+  const int own_mat = side_material(node, side), enemy_mat = side_material(node, opp);
+  const bool enemy_heavy = piece_count(b, opp, ROOK) > 0 || piece_count(b, opp, QUEEN) > 0;
+  const int centre = t.centre_weight[rr * 8 + f];
+
+  int score = 0;
+  if (mat >= 57) score = t.edge_weight[rr * 8 + f];
+  else if (mat >= 44) score = 0;
+  else if (mat >= 31) score = centre;
+  else if (mat >= 21) score = 2 * centre;
+  else score = (own_mat <= enemy_mat && enemy_heavy) ? 8 * centre : 4 * centre;
+
+  if (mat <= 43 && enemy_mat < 5)
+    score += 3 * (6 - manhattan(king_file(b, WHITE), king_row(b, WHITE), king_file(b, BLACK), king_row(b, BLACK)));
+
+  if (mat <= 49 && (row == 0 || row == 7)) {
+    int next = row == 0 ? 1 : 6;
+    bool boxed = true;
+    for (int g = f - 1; g <= f + 1; ++g)
+      if (on_board(g, next) && at(b, g, next) == 0) boxed = false;
+    if (boxed) score -= 6;
+  }
+
+  if (enemy_heavy || piece_count(b, opp, BISHOP) > 0) score += king_safety(b, f, row, side);
+  return score;
+}
