@@ -10,6 +10,7 @@
 #include "eval/pieces.h"
 #include "eval/probe.h"
 #include "eval/tables.h"
+#include "search/ply.h"
 
 EvalWork eval_work;
 
@@ -333,4 +334,13 @@ int defsc(int side, const Board &board, const EvalNode &node) {
 
   s += 10000 * mating_force(board, node.white_material, node.black_material);
   return side == BLACK ? -s : s;
+}
+
+int defsc(int side, const Board &board, const PlyState &ps) {
+  EvalNode node;
+  node.castle = ps.castle;
+  node.material = ps.material;
+  node.white_material = ps.white_material;
+  node.black_material = ps.black_material;
+  return defsc(side, board, node);
 }

@@ -3,7 +3,7 @@
 #pragma once
 #include "board/board.h"
 
-struct PlyState;  // search/ply.h
+struct PlyState;
 
 // The fields of a node's PlyState that the evaluation reads.
 struct EvalNode {

@@ -5,10 +5,7 @@
 
 namespace {
 
-class EvalTablesTest : public ::testing::Test {
- protected:
-  void SetUp() override { init_eval_tables(); }
-};
+using EvalTablesTest = EvalTest;
 
 TEST_F(EvalTablesTest, CentreAndEdgeWeights) {
   const EvalTables &t = eval_tables;
