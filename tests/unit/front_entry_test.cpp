@@ -6,7 +6,9 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "board/movegen.h"
 #include "board/setup.h"
 #include "front/entry.h"
 
@@ -176,4 +178,78 @@ TEST(FrontEntry, ErrorTextsAndQuapGuard) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "    Illegal Move!\n    Unknown Command!\n    That Would Leave You In Check!\n"
             "    No En-Passant Capture Possible!\nERROR IN QUAP");
+}
+
+// Move entry and the move generator are built on different routines (cover
+// maps and one trial against target lists and pin tests); over random games
+// they must agree on every from-to pair of the side to move.
+TEST(FrontEntry, AcceptsExactlyTheGeneratedMovesOverRandomGames) {
+  std::uint32_t seed = 12345;
+  auto next = [&seed](int n) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 16) % static_cast<std::uint32_t>(n));
+  };
+  std::string mismatches;  // reported once the output is no longer captured
+  testing::internal::CaptureStdout();
+  int positions = 0;
+  for (int game = 0; game < 12; ++game) {
+    auto fs = game_from_fen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+    GameState &g = fs->game;
+    for (int ply = 0; ply < 160; ++ply) {
+      board_from_squares(g.work_board, g.position);
+      const int side = g.side_to_move;
+      const int n = gen_moves(g.work_board, side, g.castle.flag[2 * side - 2], g.castle.flag[2 * side - 1],
+                              last_move(g), 1, 0);
+      if (n == 0) break;
+      bool generated[64][64] = {};
+      std::vector<MoveRec> moves(ply_moves(0), ply_moves(0) + n);
+      for (const MoveRec &m : moves)
+        if (m.castle == 0) generated[square_index(m.from_file, m.from_row)][square_index(m.to_file, m.to_row)] = true;
+
+      // Try every pair from an own piece, then put the game back.
+      const GameState saved = g;
+      const int index = history_index(side, g.move_number);
+      const MoveRec saved_entry = game_history[static_cast<std::size_t>(index)];
+      for (int from = 0; from < 64; ++from) {
+        const int piece = g.position[from];
+        if (piece == 0 || (piece > 0) != (side == WHITE)) continue;
+        for (int to = 0; to < 64; ++to) {
+          const bool promotes = (piece == 1 && to / 8 == 0) || (piece == -1 && to / 8 == 7);
+          char line[6] = {static_cast<char>('a' + from % 8), static_cast<char>('8' - from / 8),
+                          static_cast<char>('a' + to % 8), static_cast<char>('8' - to / 8), promotes ? 'n' : '\0',
+                          '\0'};
+          board_from_squares(g.work_board, g.position);
+          move_entry(*fs, line);
+          const bool accepted = g.side_to_move != side;
+          if (accepted != generated[from][to] && mismatches.size() < 2000)
+            mismatches += std::string(line) + (accepted ? " accepted" : " refused") + " in game " +
+                          std::to_string(game) + " ply " + std::to_string(ply) + "\n";
+          g = saved;
+          game_history[static_cast<std::size_t>(index)] = saved_entry;
+        }
+      }
+      ++positions;
+
+      // Play one generated move through the entry routines.
+      const MoveRec &m = moves[static_cast<std::size_t>(next(n))];
+      board_from_squares(g.work_board, g.position);
+      if (m.castle != 0) {
+        castle_entry(*fs, m.castle);
+      } else {
+        const bool promotes = m.promote != 0;
+        char line[6] = {static_cast<char>('a' + m.from_file), static_cast<char>('8' - m.from_row),
+                        static_cast<char>('a' + m.to_file), static_cast<char>('8' - m.to_row),
+                        promotes ? "?RNBQ"[m.promote > 0 ? m.promote - 1 : -m.promote - 1] : '\0', '\0'};
+        move_entry(*fs, line);
+      }
+      if (g.side_to_move == side) {
+        mismatches += "a generated move was refused\n";
+        break;
+      }
+    }
+  }
+  std::fflush(stdout);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(mismatches, "");
+  EXPECT_GT(positions, 500);
 }
