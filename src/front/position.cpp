@@ -6,7 +6,9 @@
 #include <cstring>
 
 #include "board/makemove.h"
+#include "board/cover.h"
 #include "board/notation.h"
+#include "eval/evaluate.h"
 #include "front/input.h"
 
 namespace {
@@ -91,7 +93,26 @@ void retake_command(FrontState &fs, const char *line) {
   if (!xboard_mode) print_board(g.work_board);
 }
 
-void analy_command(FrontState &) {}
+void analy_command(FrontState &fs) {
+  GameState &g = fs.game;
+  Board &b = g.work_board;
+  clear_attack_counts();
+  const int side = g.side_to_move;
+  EvalNode root;
+  root.castle = g.castle;
+  root.white_material = material(WHITE, b);
+  root.black_material = material(BLACK, b);
+  root.material = root.white_material + root.black_material;
+  count_pawn_files(b);
+  const int score = defsc(side, b, root);
+  std::printf("\nPosition on Turn %d\n", g.move_number);
+  std::printf("\nYour Points = %d", material(side, b));
+  std::printf("\nOpp. Points = %d\n", material(opponent(side), b));
+  std::printf("\nOverall Position Score = %.2f Pawns", score * 0.01);
+  std::fputs("\n\nOverall Position Analysis = ", stdout);
+  std::fputs(analysis_verdict_degree(score), stdout);
+  std::fputs(analysis_verdict(score), stdout);
+}
 
 const char *analysis_verdict_degree(int score) {
   if (score < -200 || score > 200) return "Very ";
@@ -142,4 +163,15 @@ void moves_command(FrontState &fs) {
   }
   std::fputs("\n", stdout);
 }
-void danger_command(FrontState &) {}
+void danger_command(FrontState &fs) {
+  std::fputs("\nDanger Squares\n--------------\n", stdout);
+  const DangerMap map = danger_map(fs.game.side_to_move, fs.game.work_board);
+  for (int row = 0; row < 8; ++row) {
+    for (int file = 0; file < 8; ++file) {
+      int count = map[static_cast<std::size_t>(square_index(file, row))];
+      if (count >= 0) std::fputs(" ", stdout);
+      std::printf("%d ", count);
+    }
+    std::fputs("\n", stdout);
+  }
+}
