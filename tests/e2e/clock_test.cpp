@@ -29,3 +29,19 @@ TEST(Clock, SetSkipsOtherCharactersAndTakesAnyNumber) {
   RunResult r = run_program("set\nx\nb\n120\nSET\nw\n-5\nset\nW\nclock\nquit\n");
   EXPECT_EQ(r.out, session(P + asked + P + P + asked + P + P + asked + P + "TIMER OFF  White: -5s  Black: 120s\n" + P));
 }
+
+TEST(Clock, MoveOnTheClockChargesTheSideThatMoved) {
+  // Readings: 1000 at start, 1013 timer on, 1026 after White's move, 1039
+  // after Black's.
+  RunResult r = run_program("timer\ne2e4\ne7e5\nquit\n", {.env = {"VARNHOLT_CLOCK=1000+13"}});
+  EXPECT_EQ(r.out, session(P + "TIMER ON!\n" + P + "White: 287s  Black: 300s\n" + "\n[1]B:>" +
+                           "White: 287s  Black: 287s\n" + "\n[2]W:>"));
+}
+
+TEST(Clock, RunningOutStopsTheClocks) {
+  RunResult r = run_program("set\nw\n5\ntimer\ne2e4\nclock\nquit\n", {.env = {"VARNHOLT_CLOCK=1000+13"}});
+  EXPECT_TRUE(contains_in_order(r.out, {"TIMER ON!\n" + P, "White: -8s  Black: 300s\nWHITE is out of time!\n\n[1]B:>",
+                                        "TIMER OFF  White: -8s  Black: 300s\n"}));
+  r = run_program("set\nb\n0\ntimer\ne2e4\nquit\n", {.env = {"VARNHOLT_CLOCK=1000"}});
+  EXPECT_TRUE(contains_in_order(r.out, {"White: 300s  Black: 0s\nBLACK is out of time!\n\n[1]B:>"}));
+}

@@ -54,6 +54,13 @@ TEST(Settings, PromptedValuesAndTheirBounds) {
   });
 }
 
+TEST(Settings, SkillIsTheSideToMoves) {
+  // White's skill 5, Black's raised from 20 to 12; a retake shows White's again.
+  RunResult r = run_program("skill\n5\ne2e4\nskill\n20\nskill\n8\nretake\nskill\n3\nquit\n");
+  EXPECT_TRUE(contains_in_order(r.out, {"\n[1]B:>    New Skill Level [12] :-     (Set at 12)",
+                                        "\n[1]B:>    New Skill Level [12] :- ", "\n[1]W:>    New Skill Level [5] :- "}));
+}
+
 TEST(Settings, DepthLineFormSetsWithoutAQuestionWithin2To40) {
   run_cases({
       {"depth 12", "depth 12\ndepth\n3\n", P + last("    New Search Depth [12] :- ")},

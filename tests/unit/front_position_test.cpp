@@ -59,7 +59,7 @@ const Ply e4{4, 6, 4, 4, 0}, e5{4, 1, 4, 3, 0}, nf3{6, 7, 5, 5, 0}, nc6{1, 0, 2,
     nf6{6, 0, 5, 2, 0}, white_castles{4, 7, 6, 7, 1}, ke2{4, 7, 4, 6, 0}, bxf7{2, 4, 5, 1, 0};
 }  // namespace
 
-TEST(Retake, CastlingTakenBackGivesTheRightsBack) {
+TEST(TakeBack, CastlingTakenBackGivesTheRightsBack) {
   FrontState fs = play({e4, e5, nf3, nc6, bc4, nf6, white_castles});
   EXPECT_EQ(fs.game.castle.flag[0], 0);
   EXPECT_EQ(fs.game.castle.flag[1], 0);
@@ -71,7 +71,7 @@ TEST(Retake, CastlingTakenBackGivesTheRightsBack) {
   for (int k = 0; k < 4; ++k) EXPECT_EQ(fs.game.castle.flag[k], 1) << k;
 }
 
-TEST(Retake, KingMoveAndCaptureTakenBack) {
+TEST(TakeBack, KingMoveAndCaptureTakenBack) {
   FrontState fs = play({e4, e5, bc4, nc6, bxf7, nf6, ke2});
   retake(fs);
   EXPECT_EQ(fs.game.castle.flag[0], 1);
@@ -85,7 +85,7 @@ TEST(Retake, KingMoveAndCaptureTakenBack) {
   EXPECT_EQ(fs.game.move_number, 3);
 }
 
-TEST(Retake, EmptyOrForeignSlotLeavesTheGame) {
+TEST(TakeBack, EmptyOrForeignSlotLeavesTheGame) {
   // A set-up position with Black to move: the last move's slot is empty.
   FrontState fs = play({});
   fs.game.side_to_move = BLACK;
@@ -103,7 +103,7 @@ TEST(Retake, EmptyOrForeignSlotLeavesTheGame) {
   EXPECT_NE(std::memcmp(fs.game.position, start.sq, sizeof start.sq), 0);
 }
 
-TEST(Retake, RefusedWhileTheClocksRunAndAtTheFirstMove) {
+TEST(TakeBack, RefusedWhileTheClocksRunAndAtTheFirstMove) {
   FrontState fs = play({e4});
   fs.settings.timer_on = 1;
   EXPECT_EQ(retake(fs), "This option is disabled in TIMER mode!\n");
