@@ -38,6 +38,12 @@ bool can_take_back(const Board &b, const MoveRec &m, int side) {
   return at(b, m.from_file, m.from_row) == 0;
 }
 
+// A loaded game may claim moves outside the history: they show as empty.
+void print_history_move(int index) {
+  if (index < 0 || index >= HISTORY_SIZE) std::fputs(".......", stdout);
+  else printmove(&game_history[static_cast<std::size_t>(index)]);
+}
+
 bool is_goto(const char *line) { return std::strcmp(line, "GOTO") == 0 || std::strcmp(line, "goto") == 0; }
 
 // Asks for the target of goto as a history index; -1 when refused.
@@ -61,11 +67,11 @@ void retake_command(FrontState &fs, const char *line) {
     std::fputs("This option is disabled in TIMER mode!\n", stdout);
     return;
   }
-  if (g.move_number == 1 && g.side_to_move == WHITE) {
+  const int current = history_index(g.side_to_move, g.move_number);
+  if (current <= 0) {
     std::fputs("First Move!!\n", stdout);
     return;
   }
-  const int current = history_index(g.side_to_move, g.move_number);
   const bool asked = is_goto(line);
   const int target = asked ? ask_goto_target(g) : current - 1;
   if (target < 0) {
@@ -73,17 +79,20 @@ void retake_command(FrontState &fs, const char *line) {
     return;
   }
   // Step back on a copy so that a history that does not fit the position
-  // leaves the game as it was.
+  // (or a loaded move number beyond the history) leaves the game as it was.
   Board b = g.work_board;
   for (int i = current - 1; i >= target; --i) {
-    const MoveRec &m = game_history[static_cast<std::size_t>(i)];
     int side = i % 2 == 0 ? WHITE : BLACK;
-    if (!can_take_back(b, m, side)) {
+    if (i >= HISTORY_SIZE || !can_take_back(b, game_history[static_cast<std::size_t>(i)], side)) {
       // An empty or foreign slot: the game began here as far as we know.
       std::fputs(asked ? "Illegal Entry" : "First Move!!\n", stdout);
       return;
     }
-    unmake_move(b, &m, side);
+    unmake_move(b, &game_history[static_cast<std::size_t>(i)], side);
+  }
+  if (target >= HISTORY_SIZE) {
+    std::fputs("Illegal Entry", stdout);
+    return;
   }
   g.work_board = b;
   std::memcpy(g.position, b.sq, sizeof g.position);
@@ -156,10 +165,10 @@ void moves_command(FrontState &fs) {
       std::fputs(".......", stdout);
       continue;
     }
-    printmove(&game_history[static_cast<std::size_t>(history_index(WHITE, i))]);
+    print_history_move(history_index(WHITE, i));
     std::fputs("       ", stdout);
     if (i == last) std::fputs(".......", stdout);
-    else printmove(&game_history[static_cast<std::size_t>(history_index(BLACK, i))]);
+    else print_history_move(history_index(BLACK, i));
   }
   std::fputs("\n", stdout);
 }

@@ -101,6 +101,12 @@ TEST(TakeBack, EmptyOrForeignSlotLeavesTheGame) {
   EXPECT_EQ(fs.game.side_to_move, BLACK);
   EXPECT_EQ(fs.game.position[square_index(4, 4)], PAWN);
   EXPECT_NE(std::memcmp(fs.game.position, start.sq, sizeof start.sq), 0);
+
+  // A move number beyond the history's room, as a loaded file may claim.
+  fs = play({e4});
+  fs.game.move_number = 600;
+  EXPECT_EQ(retake(fs), "First Move!!\n");
+  EXPECT_EQ(fs.game.move_number, 600);
 }
 
 TEST(TakeBack, RefusedWhileTheClocksRunAndAtTheFirstMove) {
