@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include <random>
+
 #include "eval/endgames.h"
 #include "eval_board.h"
 
@@ -233,6 +235,40 @@ TEST_F(EvalDriver, MirroredPositionsScoreTheNegation) {
     EXPECT_EQ(defsc(BLACK, b, n), -score) << fen;
   }
   EXPECT_TRUE(attack_counts_clear());
+}
+
+// Random placements with one king each, through every evaluator: without
+// bishops the colours stay symmetric; the work arrays always end cleared.
+TEST_F(EvalDriver, RandomPositionsStaySymmetric) {
+  std::mt19937 rng(12345);
+  const int kinds[] = {PAWN, PAWN, PAWN, ROOK, KNIGHT, QUEEN, BISHOP};
+  for (int trial = 0; trial < 800; ++trial) {
+    std::int32_t squares[64] = {};
+    int wk = static_cast<int>(rng() % 64), bk;
+    do bk = static_cast<int>(rng() % 64);
+    while (bk == wk);
+    squares[wk] = KING;
+    squares[bk] = -KING;
+    int men = static_cast<int>(rng() % 14);
+    for (int i = 0; i < men; ++i) {
+      int s = static_cast<int>(rng() % 64);
+      int kind = kinds[rng() % (trial % 2 ? 7 : 6)];
+      if (squares[s] != 0 || (kind == PAWN && (s < 8 || s >= 56))) continue;
+      squares[s] = rng() % 2 ? kind : -kind;
+    }
+    Board b{};
+    board_from_squares(b, squares);
+    count_pawn_files(b);
+    CastleRights rights{{static_cast<int>(rng() % 2), static_cast<int>(rng() % 2), static_cast<int>(rng() % 2),
+                         static_cast<int>(rng() % 2)}};
+    EvalNode n = node_of(b, rights);
+    int score = defsc(WHITE, b, n);
+    EXPECT_EQ(defsc(BLACK, b, n), -score);
+    if (trial % 2 == 0) {
+      EXPECT_EQ(defsc(WHITE, mirrored(b), mirrored(n)), -score) << trial;
+    }
+    ASSERT_TRUE(attack_counts_clear());
+  }
 }
 
 TEST_F(EvalDriver, MaterialThatDoesNotAddUpEndsTheProgram) {
