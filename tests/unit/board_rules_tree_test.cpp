@@ -1,0 +1,112 @@
+// Every generated move of many positions, walked a few plies deep: make then
+// unmake restores all 92 words, the counters stay true, and the generator's
+// two legality tests and the rules tests agree with each other.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "board/attacks.h"
+#include "board/makemove.h"
+#include "board/movegen.h"
+#include "board/perft.h"
+#include "board/setup.h"
+
+namespace {
+
+struct Walk {
+  long moves = 0, castles = 0, en_passant = 0, promotions = 0, promotion_captures = 0, mates = 0, stalemates = 0;
+};
+
+bool same(const Board &a, const Board &b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+void check_node(Board &b, int side, const CastleRights &rights, const MoveRec *last, int depth, int ply, Walk &w) {
+  int first = side == WHITE ? 0 : 2;
+  int check = in_check(b, side);
+  Board before = b;
+  int n = gen_moves(b, side, rights.flag[first], rights.flag[first + 1], last, check != 0, ply);
+  ASSERT_TRUE(same(before, b)) << "gen_moves changed the Board";
+  MoveRec *list = ply_moves(ply);
+
+  if (check == 0) {
+    // The pin test and the full test must keep the same moves.
+    std::vector<MoveRec> pin_test(list, list + n);
+    int full = gen_moves(b, side, rights.flag[first], rights.flag[first + 1], last, 1, ply);
+    ASSERT_EQ(full, n);
+    for (int i = 0; i < n; ++i) ASSERT_EQ(moves_equal(&pin_test[static_cast<std::size_t>(i)], &list[i]), 1);
+  }
+
+  int ep_file = -1, ep_row = -1;
+  if (last != nullptr && (last->to_row - last->from_row == 2 || last->to_row - last->from_row == -2) &&
+      (at(b, last->to_file, last->to_row) == PAWN || at(b, last->to_file, last->to_row) == -PAWN)) {
+    ep_file = last->to_file;
+    ep_row = (last->from_row + last->to_row) / 2;
+  }
+  int none = no_legal_move(side, b, check, ep_file, ep_row);
+  ASSERT_EQ(none, n == 0 ? 1 : 0);
+  ASSERT_EQ(no_legal_move(side, b, -1, ep_file, ep_row), none);
+  ASSERT_TRUE(same(before, b)) << "no_legal_move changed the Board";
+  if (n == 0) (check != 0 ? w.mates : w.stalemates)++;
+
+  for (int i = 0; i < n; ++i) {
+    MoveRec *m = &list[i];
+    std::int32_t target = at(b, m->to_file, m->to_row);
+    Board copy = copy_make_move(b, *m, side);
+    make_move(b, m, side);
+    ++w.moves;
+    w.castles += m->castle != 0;
+    w.en_passant += m->ep != 0;
+    w.promotions += m->promote != 0;
+    w.promotion_captures += m->promote != 0 && target != 0;
+    ASSERT_TRUE(board_is_consistent(b));
+    ASSERT_TRUE(same(copy, b)) << "copy_make_move differs from make_move";
+    ASSERT_EQ(in_check(b, side), 0) << "a generated move left the king attacked";
+    if (m->ep == 0 && m->castle == 0) {
+      ASSERT_EQ(m->captured, target);
+    }
+    if (m->ep != 0) {
+      ASSERT_EQ(m->captured, side == WHITE ? -PAWN : PAWN);
+    }
+    if (depth > 1) {
+      check_node(b, opponent(side), rights_after(rights, *m), m, depth - 1, ply + 1, w);
+      if (::testing::Test::HasFatalFailure()) return;
+    }
+    unmake_move(b, m, side);
+    ASSERT_TRUE(same(before, b)) << "unmake did not restore every word";
+  }
+}
+
+}  // namespace
+
+TEST(MoveTree, MakeUnmakeAndTheRulesTestsAgreeEverywhere) {
+  struct Case {
+    const char *fen;
+    int depth;
+  } cases[] = {
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 3},
+      {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 3},
+      {"8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1", 4},
+      {"r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1", 3},
+      {"rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8", 3},
+      {"n1n5/PPPk4/8/8/8/8/4Kppp/5N1N b - - 0 1", 3},
+      {"8/8/8/KPp4r/8/8/8/4k3 w - c6 0 1", 4},
+      {"8/3Q4/7R/k7/1Pp5/2K5/8/1R6 b - b3 0 1", 4},
+      {"r3k2r/8/3Q4/8/8/5q2/8/R3K2R b KQkq - 0 1", 3},
+      {"8/P1k5/K7/8/8/8/8/8 w - - 0 1", 5},
+  };
+  Walk w;
+  for (const Case &c : cases) {
+    FenPosition p{};
+    ASSERT_TRUE(read_fen(c.fen, p)) << c.fen;
+    const MoveRec *last = p.last_move.from_file >= 0 ? &p.last_move : nullptr;
+    check_node(p.board, p.side_to_move, p.castle, last, c.depth, 0, w);
+    ASSERT_FALSE(HasFatalFailure()) << c.fen;
+  }
+  // The walk must have met every special kind of move, and mates.
+  EXPECT_GT(w.castles, 0);
+  EXPECT_GT(w.en_passant, 0);
+  EXPECT_GT(w.promotions, 0);
+  EXPECT_GT(w.promotion_captures, 0);
+  EXPECT_GT(w.mates, 0);
+  EXPECT_GT(w.stalemates, 0);
+}
