@@ -13,24 +13,17 @@
 
 namespace {
 
-// Sanitizer builds run the deepest counts one ply shallower.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int SLOW_BUILD = 1;
-#else
-constexpr int SLOW_BUILD = 0;
-#endif
-
 struct Case {
   const char *name;
   const char *fen;
   std::vector<std::uint64_t> leaves;  // depth 1, 2, ...
 };
 
-void expect_counts(const Case &c, int drop_last) {
+void expect_counts(const Case &c) {
   FenPosition p{};
   ASSERT_TRUE(read_fen(c.fen, p)) << c.fen;
   const MoveRec *last = p.last_move.from_file >= 0 ? &p.last_move : nullptr;
-  int depths = static_cast<int>(c.leaves.size()) - drop_last;
+  int depths = static_cast<int>(c.leaves.size());
   for (int d = 1; d <= depths; ++d) {
     Board before = p.board;
     EXPECT_EQ(perft(p.board, p.side_to_move, p.castle, last, d), c.leaves[static_cast<std::size_t>(d - 1)])
@@ -50,7 +43,7 @@ TEST(Perft, WellKnownPositions) {
       {"promotions", "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1", {6, 252, 9011, 388203}},
       {"check", "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8", {43, 1455, 59816}},
   };
-  for (const Case &c : cases) expect_counts(c, SLOW_BUILD);
+  for (const Case &c : cases) expect_counts(c);
 }
 
 TEST(Perft, EnPassantPositions) {
@@ -65,7 +58,7 @@ TEST(Perft, EnPassantPositions) {
       // cxb3 is the only legal move.
       {"only reply", "8/3Q4/7R/k7/1Pp5/2K5/8/1R6 b - b3 0 1", {1, 52, 93, 4486}},
   };
-  for (const Case &c : cases) expect_counts(c, 0);
+  for (const Case &c : cases) expect_counts(c);
 }
 
 TEST(Perft, PromotionPositions) {
@@ -76,7 +69,7 @@ TEST(Perft, PromotionPositions) {
       {"promotion checks", "4k3/1P6/8/8/8/8/K7/8 w - - 0 1", {8, 37, 390, 2229, 30171}},
       {"underpromotion", "8/P1k5/K7/8/8/8/8/8 w - - 0 1", {5, 24, 226, 1093, 13963, 70335}},
   };
-  for (const Case &c : cases) expect_counts(c, 0);
+  for (const Case &c : cases) expect_counts(c);
 }
 
 TEST(Perft, CheckAndCastlingPositions) {
@@ -87,7 +80,7 @@ TEST(Perft, CheckAndCastlingPositions) {
       // Double check by knight and rook: Kd8, Kd7, Kf8 only.
       {"double check", "4k3/8/3N4/8/8/b7/8/4R1K1 b - - 0 1", {3, 75, 609, 12862}},
   };
-  for (const Case &c : cases) expect_counts(c, 0);
+  for (const Case &c : cases) expect_counts(c);
 }
 
 TEST(Perft, DepthZeroIsOneLeafAndDivideSumsToTheTotal) {
