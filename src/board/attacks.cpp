@@ -3,6 +3,7 @@
 #include "board/attacks.h"
 
 #include "board/movegen.h"
+#include "board/rays.h"
 
 namespace {
 
@@ -22,7 +23,15 @@ inline std::int32_t first_piece(const Board &b, int f, int r, int df, int dr) {
   return 0;
 }
 
-constexpr int KNIGHT_JUMPS[8][2] = {{1, -2}, {1, 2}, {2, -1}, {2, 1}, {-1, -2}, {-1, 2}, {-2, -1}, {-2, 1}};
+// First occupied square from square k along ray direction d; 0 at the edge.
+inline std::int32_t first_on_ray(const Board &b, int k, int d) {
+  int step = ray_step(d);
+  for (int i = GEOMETRY.ray_length[k][d]; i > 0; --i) {
+    k += step;
+    if (b.sq[k] != 0) return b.sq[k];
+  }
+  return 0;
+}
 
 // Plays a trial move of a non-king piece (or the king, when it is the king
 // that moves) and answers whether `side` is then out of check.
@@ -94,28 +103,27 @@ int in_check(const Board &b, int side) {
 
   if (abs_of(f - king_file(b, enemy)) < 2 && abs_of(r - king_row(b, enemy)) < 2) return KING;
 
+  int k = r * 8 + f;
   if (piece_count(b, enemy, KNIGHT) > 0) {
     std::int32_t knight = e * KNIGHT;
-    for (const auto &j : KNIGHT_JUMPS) {
-      int nf = f + j[0], nr = r + j[1];
-      if (nf >= 0 && nf < 8 && nr >= 0 && nr < 8 && b.sq[nr * 8 + nf] == knight) return KNIGHT;
-    }
+    for (int i = 0; i < GEOMETRY.knight_count[k]; ++i)
+      if (b.sq[GEOMETRY.knight_square[k][i]] == knight) return KNIGHT;
   }
 
   int queens = piece_count(b, enemy, QUEEN);
   if (piece_count(b, enemy, ROOK) > 0 || queens > 0) {
-    static constexpr int LINES[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
-    for (const auto &d : LINES) {
-      std::int32_t code = first_piece(b, f, r, d[0], d[1]);
+    static constexpr int LINES[4] = {1, 0, 3, 2};  // left, right, up, down
+    for (int d : LINES) {
+      std::int32_t code = first_on_ray(b, k, d);
       if (code == e * ROOK) return ROOK;
       if (code == e * QUEEN) return QUEEN;
     }
   }
 
   if (piece_count(b, enemy, BISHOP) > 0 || queens > 0) {
-    static constexpr int DIAGONALS[4][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
-    for (const auto &d : DIAGONALS) {
-      std::int32_t code = first_piece(b, f, r, d[0], d[1]);
+    static constexpr int DIAGONALS[4] = {7, 5, 6, 4};  // up-left, up-right, down-left, down-right
+    for (int d : DIAGONALS) {
+      std::int32_t code = first_on_ray(b, k, d);
       if (code == e * BISHOP) return BISHOP;
       if (code == e * QUEEN) return QUEEN;
     }

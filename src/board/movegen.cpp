@@ -5,6 +5,7 @@
 
 #include "board/attacks.h"
 #include "board/makemove.h"
+#include "board/rays.h"
 
 MoveGenState movegen{};
 
@@ -16,12 +17,14 @@ inline int sign_of(int side) { return side == WHITE ? 1 : -1; }
 
 inline void add_target(int &n, int file, int row) { movegen.targets.at[n++] = {row, file}; }
 
-// Adds the squares of one line up to and including the first enemy piece.
-inline void slide(int &n, int file, int row, const Board &b, int s, int df, int dr) {
-  for (int f = file + df, r = row + dr; f >= 0 && f < 8 && r >= 0 && r < 8; f += df, r += dr) {
-    std::int32_t code = b.sq[r * 8 + f];
+// Adds the squares of one ray up to and including the first enemy piece.
+inline void slide(int &n, int k, const Board &b, int s, int d) {
+  int step = ray_step(d);
+  for (int i = GEOMETRY.ray_length[k][d]; i > 0; --i) {
+    k += step;
+    std::int32_t code = b.sq[k];
     if (code * s > 0) return;
-    add_target(n, f, r);
+    movegen.targets.at[n++] = {k >> 3, k & 7};
     if (code != 0) return;
   }
 }
@@ -76,6 +79,33 @@ bool piece_move_safe(Board &b, int side, int ff, int fr, int tf, int tr) {
   return safe;
 }
 
+// The line through its king along which a piece is pinned. The pin test
+// gives the same answer for every move that leaves the line and 0 for every
+// move along it, so one test per piece stands for one per target.
+enum class Pin { none, file, row, falling, rising };
+
+Pin pin_of(const Board &b, int side, int ff, int fr, int kf, int kr) {
+  int df = ff - kf, dr = fr - kr;
+  Pin line;
+  int tf = ff, tr = fr;  // a square off the line
+  if (df == 0) line = Pin::file, tf = ff > 0 ? ff - 1 : ff + 1;
+  else if (dr == 0) line = Pin::row, tr = fr > 0 ? fr - 1 : fr + 1;
+  else if (df == dr) line = Pin::falling, tr = fr > 0 ? fr - 1 : fr + 1;
+  else if (df == -dr) line = Pin::rising, tr = fr > 0 ? fr - 1 : fr + 1;
+  else return Pin::none;
+  return discovered_attack(b, side, ff, fr, tf, tr) != 0 ? line : Pin::none;
+}
+
+inline bool stays_on(Pin line, int ff, int fr, int tf, int tr) {
+  switch (line) {
+    case Pin::file: return tf == ff;
+    case Pin::row: return tr == fr;
+    case Pin::falling: return tf - ff == tr - fr;
+    case Pin::rising: return tf + tr == ff + fr;
+    default: return true;
+  }
+}
+
 bool ep_capture_safe(Board &b, int side, int ff, int fr, int tf, int tr, int mark) {
   MoveRec m{};
   m.from_file = ff;
@@ -110,30 +140,23 @@ int pawn_targets(int file, int row, const Board &b, int side) {
 }
 
 int rook_targets(int file, int row, const Board &b, int side) {
-  int n = 0, s = sign_of(side);
-  slide(n, file, row, b, s, 1, 0);
-  slide(n, file, row, b, s, -1, 0);
-  slide(n, file, row, b, s, 0, 1);
-  slide(n, file, row, b, s, 0, -1);
+  int n = 0, s = sign_of(side), k = row * 8 + file;
+  for (int d = 0; d < 4; ++d) slide(n, k, b, s, d);
   return n;
 }
 
 int knight_targets(int file, int row, const Board &b, int side) {
-  static constexpr int JUMPS[8][2] = {{1, -2}, {1, 2}, {2, -1}, {2, 1}, {-1, -2}, {-1, 2}, {-2, -1}, {-2, 1}};
-  int n = 0, s = sign_of(side);
-  for (const auto &j : JUMPS) {
-    int f = file + j[0], r = row + j[1];
-    if (f >= 0 && f < 8 && r >= 0 && r < 8 && b.sq[r * 8 + f] * s <= 0) add_target(n, f, r);
+  int n = 0, s = sign_of(side), k = row * 8 + file;
+  for (int i = 0; i < GEOMETRY.knight_count[k]; ++i) {
+    int to = GEOMETRY.knight_square[k][i];
+    if (b.sq[to] * s <= 0) movegen.targets.at[n++] = {to >> 3, to & 7};
   }
   return n;
 }
 
 int bishop_targets(int file, int row, const Board &b, int side, int start) {
-  int n = start, s = sign_of(side);
-  slide(n, file, row, b, s, 1, 1);
-  slide(n, file, row, b, s, 1, -1);
-  slide(n, file, row, b, s, -1, 1);
-  slide(n, file, row, b, s, -1, -1);
+  int n = start, s = sign_of(side), k = row * 8 + file;
+  for (int d = 4; d < 8; ++d) slide(n, k, b, s, d);
   return n;
 }
 
@@ -196,6 +219,7 @@ int gen_moves(Board &b, int side, int king_side_right, int queen_side_right, con
     if (o == 1 || o == 2) append(list, n, t + 1, from_row, t, to_row, 0, 1, 0);
   }
 
+  int kf = king_file(b, side), kr = king_row(b, side);
   for (int i = 0; i < 64; ++i) {
     std::int32_t p = b.sq[i];
     if (p * s <= 0) continue;
@@ -211,14 +235,15 @@ int gen_moves(Board &b, int side, int king_side_right, int queen_side_right, con
       case QUEEN: count = queen_targets(ff, fr, b, side); break;
       default: count = 0; break;
     }
+    Pin pin = full != 0 ? Pin::none : pin_of(b, side, ff, fr, kf, kr);
     const Target *t = targets();
     for (int k = 0; k < count; ++k) {
       int tf = t[k].file, tr = t[k].row;
-      // The pin test reads neither the from nor the to square, so it needs
-      // no trial on the Board.
-      bool legal = full != 0 ? piece_move_safe(b, side, ff, fr, tf, tr)
-                             : discovered_attack(b, side, ff, fr, tf, tr) == 0;
-      if (!legal) continue;
+      if (full != 0) {
+        if (!piece_move_safe(b, side, ff, fr, tf, tr)) continue;
+      } else if (pin != Pin::none && !stays_on(pin, ff, fr, tf, tr)) {
+        continue;
+      }
       if (kind == PAWN && (tr == 0 || tr == 7)) {
         append(list, n, ff, fr, tf, tr, 0, 0, p * QUEEN);
         append(list, n, ff, fr, tf, tr, 0, 0, p * KNIGHT);
