@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
+#include "board/perft.h"
 #include "board/setup.h"
 
 TEST(ReadFen, InitialPositionWithEveryCounter) {
@@ -96,4 +98,44 @@ TEST(ReadFen, RefusesMalformedText) {
     EXPECT_FALSE(read_fen(text, p)) << (text ? text : "(null)");
     EXPECT_EQ(p.fullmove_number, 77) << "a refused record must leave the result alone";
   }
+}
+
+TEST(ReadFen, MutatedRecordsNeverGiveAnInconsistentBoard) {
+  // Deterministic mutations of valid records: every accepted one yields a
+  // consistent Board on which generation, make and unmake run safely.
+  const char *seeds[] = {
+      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+      "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+      "rnbqkbnr/ppp1pppp/8/3pP3/8/8/PPPP1PPP/RNBQKBNR w KQkq d6 0 2",
+      "8/8/8/KPp4r/8/8/8/4k3 w - c6 0 1",
+  };
+  const char alphabet[] = "pnbrqkPNBRQK12345678/ -wbKQkqacdefgh36x0";
+  unsigned state = 12345;
+  auto next = [&state](unsigned n) {
+    state = state * 1103515245u + 12345u;
+    return (state >> 16) % n;
+  };
+  int accepted = 0;
+  for (int round = 0; round < 4000; ++round) {
+    std::string text = seeds[next(4)];
+    int edits = 1 + static_cast<int>(next(3));
+    for (int e = 0; e < edits && !text.empty(); ++e) {
+      std::size_t at_char = next(static_cast<unsigned>(text.size()));
+      char c = alphabet[next(sizeof alphabet - 1)];
+      switch (next(3)) {
+        case 0: text[at_char] = c; break;
+        case 1: text.insert(at_char, 1, c); break;
+        default: text.erase(at_char, 1); break;
+      }
+    }
+    FenPosition p{};
+    if (!read_fen(text.c_str(), p)) continue;
+    ++accepted;
+    ASSERT_TRUE(board_is_consistent(p.board)) << text;
+    const MoveRec *last = p.last_move.from_file >= 0 ? &p.last_move : nullptr;
+    Board before = p.board;
+    perft(p.board, p.side_to_move, p.castle, last, 2);
+    ASSERT_EQ(std::memcmp(&before, &p.board, sizeof before), 0) << text;
+  }
+  EXPECT_GT(accepted, 100);
 }
