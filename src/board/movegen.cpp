@@ -29,8 +29,8 @@ inline void slide(int &n, int k, const Board &b, int s, int d) {
   }
 }
 
-// Appends a plain move (no castling, en passant or promotion) with the words
-// the generator owns; a full list drops the move rather than overrun.
+// Appends a move, writing the words the generator owns; a full list drops
+// the move rather than overrun.
 inline void append(MoveRec *list, int &n, int ff, int fr, int tf, int tr, int castle, int ep, int promote) {
   if (n >= MAX_MOVES) return;
   MoveRec &m = list[n++];
