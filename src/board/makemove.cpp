@@ -145,3 +145,24 @@ Board copy_make_move(const Board &b, const MoveRec &m, int side) {
   play(result, m, as_side(side));
   return result;
 }
+
+namespace {
+void clear_for_square(CastleRights &r, int file, int row) {
+  if (row == 7) {
+    if (file == 4) r.flag[0] = r.flag[1] = 0;
+    else if (file == 7) r.flag[0] = 0;
+    else if (file == 0) r.flag[1] = 0;
+  } else if (row == 0) {
+    if (file == 4) r.flag[2] = r.flag[3] = 0;
+    else if (file == 7) r.flag[2] = 0;
+    else if (file == 0) r.flag[3] = 0;
+  }
+}
+}  // namespace
+
+CastleRights rights_after(const CastleRights &rights, const MoveRec &m) {
+  CastleRights next = rights;
+  clear_for_square(next, m.from_file, m.from_row);
+  clear_for_square(next, m.to_file, m.to_row);
+  return next;
+}

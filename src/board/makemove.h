@@ -10,3 +10,8 @@ void make_move(Board &b, MoveRec *m, int side);
 void unmake_move(Board &b, const MoveRec *m, int side);
 // The position after the move, on a new Board; source and move unchanged.
 Board copy_make_move(const Board &b, const MoveRec &m, int side);
+// Castling rights after `m`: a king or rook leaving its home square, or a
+// piece landing on a rook's home square (capturing the rook), ends the
+// rights that go with it. Clearing on the capture keeps a rook that later
+// reaches the corner from castling with a right that belonged to another.
+CastleRights rights_after(const CastleRights &rights, const MoveRec &m);

@@ -8,18 +8,6 @@
 
 namespace {
 
-void clear_for_square(CastleRights &r, int file, int row) {
-  if (row == 7) {
-    if (file == 4) r.flag[0] = r.flag[1] = 0;
-    else if (file == 7) r.flag[0] = 0;
-    else if (file == 0) r.flag[1] = 0;
-  } else if (row == 0) {
-    if (file == 4) r.flag[2] = r.flag[3] = 0;
-    else if (file == 7) r.flag[2] = 0;
-    else if (file == 0) r.flag[3] = 0;
-  }
-}
-
 int generate(Board &b, int side, const CastleRights &rights, const MoveRec *last, int ply) {
   int first = side == WHITE ? 0 : 2;
   return gen_moves(b, side, rights.flag[first], rights.flag[first + 1], last, in_check(b, side) != 0 ? 1 : 0,
@@ -44,13 +32,6 @@ std::uint64_t walk(Board &b, int side, const CastleRights &rights, const MoveRec
 }
 
 }  // namespace
-
-CastleRights rights_after(const CastleRights &rights, const MoveRec &m) {
-  CastleRights next = rights;
-  clear_for_square(next, m.from_file, m.from_row);
-  clear_for_square(next, m.to_file, m.to_row);
-  return next;
-}
 
 std::uint64_t perft(Board &b, int side, const CastleRights &rights, const MoveRec *last, int depth,
                     bool make_leaves) {

@@ -15,6 +15,3 @@ std::uint64_t perft(Board &b, int side, const CastleRights &rights, const MoveRe
 // counts in `counts`; returns the number of root moves.
 int perft_divide(Board &b, int side, const CastleRights &rights, const MoveRec *last, int depth,
                  std::uint64_t *counts, bool make_leaves = false);
-// Castling rights after `m`: a king or rook leaving its home square, or a
-// piece landing on a rook's home square, ends the rights that go with it.
-CastleRights rights_after(const CastleRights &rights, const MoveRec &m);

@@ -76,16 +76,6 @@ bool read_square(const char *text, int &file, int &row) {
   return file >= 0 && file < 8 && row >= 0 && row < 8;
 }
 
-// Castling rights a move of `piece` from (file, row) takes away.
-void update_castle_rights(CastleRights &c, int piece, int file, int row) {
-  if (piece == KING) c.flag[0] = c.flag[1] = 0;
-  if (piece == -KING) c.flag[2] = c.flag[3] = 0;
-  if (piece == ROOK && row == 7 && file == 0) c.flag[1] = 0;
-  if (piece == ROOK && row == 7 && file == 7) c.flag[0] = 0;
-  if (piece == -ROOK && row == 0 && file == 0) c.flag[3] = 0;
-  if (piece == -ROOK && row == 0 && file == 7) c.flag[2] = 0;
-}
-
 }  // namespace
 
 void print_move_error(int code) {
@@ -261,7 +251,12 @@ void move_entry(FrontState &fs, const char *line) {
   g.position[square_index(to_file, to_row)] = piece;
   g.position[square_index(from_file, from_row)] = 0;
   if (en_passant) g.position[square_index(to_file, from_row)] = 0;
-  update_castle_rights(g.castle, piece, from_file, from_row);
+  MoveRec played{};
+  played.from_file = from_file;
+  played.from_row = from_row;
+  played.to_file = to_file;
+  played.to_row = to_row;
+  g.castle = rights_after(g.castle, played);
   int promoted = 0;
   if (promotes) {
     promoted = promotion != 0 ? signed_piece(side, promotion) : quap(side);

@@ -217,6 +217,17 @@ TEST(Entry, CastlingRefusedOnceTheKingOrRookHasMoved) {
     run_and_compare(s);
   }
 }
+TEST(Entry, ARookCapturedOnItsCornerTakesTheRightWithIt) {
+  // White's bishop takes the h8 rook; Black's other rook later reaches h8
+  // with the king unmoved and f8, g8 empty: it may not castle.
+  Script s;
+  play_all(s, {"b2b3", "g7g5", "c1b2", "a7a5", "b2h8", "g8f6", "e2e3", "f6d5", "a2a3", "f8g7", "h2h3", "h7h5",
+               "g1f3", "a8a6", "f1e2", "a6h6", "d2d3", "h6h8", "b1d2"});
+  say(s, "o-o", "    Illegal Move!\n");
+  say(s, "e8g8", "    Illegal Move!\n");
+  run_and_compare(s);
+}
+
 TEST(Entry, MoveIntoCheckIsRefused) {
   Script s;
   play_all(s, {"e2e4", "e7e5", "d2d4"});
