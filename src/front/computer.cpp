@@ -1,4 +1,195 @@
-// The computer's move.
+// The computer's move: the root record, the search, resignation and the draw
+// answer, the report in console or xboard form, and playing the move with
+// the same bookkeeping a typed move gets.
 #include "front/computer.h"
 
-void comp_command(FrontState &) {}
+#include <cstdio>
+#include <cstdlib>
+
+#include "board/attacks.h"
+#include "board/makemove.h"
+#include "board/notation.h"
+#include "board/repetition.h"
+#include "eval/evaluate.h"
+#include "front/clocks.h"
+#include "front/entry.h"
+#include "front/xboard.h"
+#include "search/ply.h"
+#include "search/think.h"
+
+namespace {
+
+// Root record of the search for the side to move (ply 0).
+void fill_root(FrontState &fs, int budget) {
+  GameState &g = fs.game;
+  PlyState &root = ply_table.ply[0];
+  const int side = g.side_to_move;
+  count_pieces(g.work_board);
+  root.side = side;
+  root.in_check = in_check(g.work_board, side) != 0 ? 1 : 0;
+  root.skill = side == WHITE ? fs.settings.skill_white : fs.settings.skill_black;
+  root.quiet_depth = fs.settings.qui_depth;
+  root.castle = g.castle;
+  root.last_move = last_move(g);
+  root.material = material(WHITE, g.work_board) + material(BLACK, g.work_board);
+  root.time_limit = budget;
+  root.extension = 0;
+  replay_history(root.lists, 2 * g.move_number + side - 3, g.work_board);
+}
+
+// The computer stops playing after it resigns or finds the game drawn.
+void stop_playing(Settings &s) {
+  s.automoves_left = 0;
+  s.auto_move = 0;
+  s.computer_side = 0;
+}
+
+bool entitled_to_play(const FrontState &fs) {
+  const Settings &s = fs.settings;
+  return s.auto_move == 1 || s.computer_side == fs.game.side_to_move || s.computer_side == 3;
+}
+
+// Only the from square counts, whatever the piece: a move from the king's or
+// a rook's home square ends the rights it stands for.
+void update_castling(CastleRights &castle, const MoveRec &m, int side) {
+  const int row = side == WHITE ? 7 : 0;
+  int &king_side = castle.flag[2 * (side - 1)];
+  int &queen_side = castle.flag[2 * (side - 1) + 1];
+  if (m.castle != 0) {
+    king_side = queen_side = 0;
+    return;
+  }
+  if (m.from_row != row) return;
+  if (m.from_file == 4) king_side = queen_side = 0;
+  else if (m.from_file == 0) queen_side = 0;
+  else if (m.from_file == 7) king_side = 0;
+}
+
+void play_move(FrontState &fs, const MoveRec &m) {
+  GameState &g = fs.game;
+  Settings &s = fs.settings;
+  const int side = g.side_to_move;
+  const int index = history_index(side, g.move_number);
+  if (index < 0 || index >= HISTORY_SIZE) return;  // refused before the search
+  Board after = copy_make_move(g.work_board, m, side);
+  for (int i = 0; i < 64; ++i) g.position[i] = g.work_board.sq[i] = after.sq[i];
+  for (int i = 0; i < 4; ++i) g.work_board.king[i] = after.king[i];
+
+  g.castle_before[index] = g.castle;
+  update_castling(g.castle, m, side);
+  store_move(side, g.move_number, m.from_file, m.from_row, m.to_file, m.to_row, m.castle, m.ep, m.promote,
+             m.captured);
+  g.side_to_move = opponent(side);
+  if (g.side_to_move == WHITE) ++g.move_number;
+
+  int ep_file = -1;
+  int ep_row = -1;
+  const int piece = at(g.work_board, m.to_file, m.to_row);
+  if ((piece == PAWN || piece == -PAWN) && std::abs(m.to_row - m.from_row) == 2) {
+    ep_file = m.from_file;
+    ep_row = (m.from_row + m.to_row) / 2;
+  }
+  // Book learning from a won game would follow a mate here; this build has
+  // no learning routine yet.
+  if (announce_check(g.side_to_move, g.work_board, ep_file, ep_row) == 1) {
+    s.automoves_left = 0;
+    s.auto_move = 0;
+    s.timer_on = 0;
+  }
+  if (check_repetition(g.side_to_move, g.move_number, g.work_board, 1) == 1) {
+    s.computer_side = 0;
+    s.automoves_left = 0;
+  }
+  if (!xboard_mode) {
+    print_board(g.work_board);
+    std::fputs("\n", stdout);
+  }
+}
+
+}  // namespace
+
+int should_resign(int score, const Board &board, PlyState &root) {
+  if (search_state.search_depth_reached < 5) return 0;
+  root.white_material = material(WHITE, board);
+  root.black_material = material(BLACK, board);
+  root.material = root.white_material + root.black_material;
+  const int e = defsc(root.side, board, root);
+  return (e < -250 && score < -200) || (e < -300 && score < -150) || (e < -350 && score < -100) ||
+         (e < -400 && score < -50);
+}
+
+void comp_command(FrontState &fs) {
+  GameState &g = fs.game;
+  Settings &s = fs.settings;
+  const int hint = fs.pass.hint_request;
+  if (fs.pass.check_state == 2) {
+    std::fputs("You are in Checkmate!\n", stdout);
+    return;
+  }
+  if (fs.pass.check_state == 3) {
+    std::fputs("You are in Stalemate!\n", stdout);
+    return;
+  }
+  // A move that could not be recorded must not be searched for play (an
+  // interface would take it as made).
+  if (entitled_to_play(fs) && refuse_when_history_full(fs)) return;
+  if (!xboard_mode) std::fputs("Thinking ", stdout);
+  // The interface's "time" and "otim" name the computer's own clock and its
+  // opponent's, whichever side was to move when they came.
+  if (xboard_mode && !hint) apply_xboard_clocks(fs);
+
+  const int min_depth = (hint || s.timer_on) ? 1 : s.search_depth - 1;
+  const int budget = move_time_budget(fs);
+  fill_root(fs, budget);
+  // The opening book is not consulted here yet: there is no book-move
+  // routine in this build, so every move comes from the search.
+  const bool book = false;
+  const MoveRec move = think(g.work_board, s.hash_size, s.post, 0, min_depth);
+  PlyState &root = ply_table.ply[0];
+  free_list(root.lists);
+
+  bool play = true;
+  if (xboard_mode) {
+    if (hint) {
+      std::fputs("Hint: ", stdout);
+      print_coord(&move);
+      std::fputs("\n", stdout);
+    } else if (!s.fight_to_death && !book && budget > 10 && should_resign(move.score, g.work_board, root)) {
+      std::fputs("resign\n", stdout);
+      stop_playing(s);
+      play = false;
+    } else if (move.from_file == -1) {
+      std::fputs("1/2-1/2 {Insufficient Material}\n", stdout);
+      stop_playing(s);
+      play = false;
+    } else {
+      std::fputs("move ", stdout);
+      print_coord(&move);
+      if (book) std::printf(" <book %ld%%>", static_cast<long>(move.score));
+      std::fputs("\n", stdout);
+    }
+  } else {
+    std::fputs("\nBest = ", stdout);
+    if (!s.fight_to_death && !book && s.search_depth > 4 && should_resign(move.score, g.work_board, root)) {
+      std::fputs("Resign!\n", stdout);
+      stop_playing(s);
+      play = false;
+    } else if (move.from_file == -1) {
+      std::fputs("Draw!\n", stdout);
+      stop_playing(s);
+      play = false;
+    } else {
+      printmove(&move);
+      if (book) std::printf(" <Book %ld%%>\n", static_cast<long>(move.score));
+    }
+  }
+  // A hint without a move (the draw answer) is shown but there is nothing to play.
+  if (play && move.from_file != -1 && entitled_to_play(fs)) play_move(fs, move);
+
+  if (s.automoves_left == 1) {
+    s.auto_move = s.saved_auto_move;
+    s.automoves_left = 0;
+  } else if (s.automoves_left > 1) {
+    --s.automoves_left;
+  }
+}
