@@ -71,6 +71,9 @@ void play_move(FrontState &fs, const MoveRec &m) {
   const int side = g.side_to_move;
   const int index = history_index(side, g.move_number);
   if (index < 0 || index >= HISTORY_SIZE) return;  // refused before the search
+  // Taken from the board, so that taking the move back restores the piece
+  // whatever the search left in the record.
+  const int captured = m.ep != 0 ? at(g.work_board, m.to_file, m.from_row) : at(g.work_board, m.to_file, m.to_row);
   Board after = copy_make_move(g.work_board, m, side);
   for (int i = 0; i < 64; ++i) g.position[i] = g.work_board.sq[i] = after.sq[i];
   for (int i = 0; i < 4; ++i) g.work_board.king[i] = after.king[i];
@@ -78,7 +81,7 @@ void play_move(FrontState &fs, const MoveRec &m) {
   g.castle_before[index] = g.castle;
   update_castling(g.castle, m, side);
   store_move(side, g.move_number, m.from_file, m.from_row, m.to_file, m.to_row, m.castle, m.ep, m.promote,
-             m.captured);
+             captured);
   g.side_to_move = opponent(side);
   if (g.side_to_move == WHITE) ++g.move_number;
 
