@@ -1,4 +1,491 @@
-// Alpha-beta search and quiescence.
+// Alpha-beta search and quiescence over one Board changed by make and unmake,
+// with every per-ply value in the process-wide search record.
 #include "search/alphabeta.h"
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "board/attacks.h"
+#include "board/captures.h"
+#include "board/keys.h"
+#include "board/makemove.h"
+#include "board/notation.h"
+#include "board/repetition.h"
+#include "eval/evaluate.h"
+#include "eval/tables.h"
+#include "front/state.h"
+#include "search/ordering.h"
+#include "search/ply.h"
+#include "search/think.h"
+
 SearchState search_state{};
+
+static_assert(PLY_TABLE_SIZE == MAX_PLY, "the ply records and the move lists cover the same plies");
+
+namespace {
+
+inline int kind_of(int code) { return code < 0 ? -code : code; }
+inline PlyState &ply_record(int ply) { return ply_table.ply[static_cast<std::size_t>(ply)]; }
+
+// Mate scores keep this margin from the bounds that mark them.
+constexpr std::int32_t MATE_BOUND = 50000000;
+constexpr std::int32_t MATE_MARGIN = 10000;
+
+[[noreturn]] void fatal_exit() {
+  std::fflush(stdout);
+  std::exit(0);
+}
+
+// The node at the last ply has no room for children: its static value stands.
+int last_ply_value(const Board &board, int ply) {
+  SearchState &s = search_state;
+  const PlyState &node = ply_record(ply);
+  s.pv_end[ply] = ply;
+  if (insufficient_material(board, node.material) != 0) {
+    s.draw_flag[ply] = 1;
+    return 0;
+  }
+  s.draw_flag[ply] = 0;
+  return defsc(node.side, board, node);
+}
+
+// Row `ply` becomes `move` followed by row ply + 1.
+void take_line(int ply, const MoveRec &move) {
+  SearchState &s = search_state;
+  s.pv[ply][ply] = move;
+  for (int k = ply + 1; k < s.pv_end[ply + 1]; ++k) s.pv[ply][k] = s.pv[ply + 1][k];
+  s.pv_end[ply] = s.pv_end[ply + 1];
+}
+
+inline int mate_flag_of(int score) {
+  if (score + MATE_MARGIN > MATE_BOUND) return 1;
+  if (score - MATE_MARGIN < -MATE_BOUND) return -1;
+  return 0;
+}
+
+// A mate flag moves the score one step towards zero per ply.
+inline void mate_distance(MoveRec &m) {
+  if (m.mate == 1) --m.score;
+  else if (m.mate == -1) ++m.score;
+}
+
+// After `m` has been made by the node's side: finds whether it checks (by
+// the mark the ordering left, or by the full or the discovered test) and,
+// for a check the ordering did not see, whether it mates.
+void check_and_mate(Board &board, MoveRec &m, int piece, const PlyState &node, PlyState &child) {
+  int enemy = opponent(node.side);
+  int check_kind;
+  if (m.check != 0) check_kind = m.promote != 0 ? kind_of(m.promote) : kind_of(piece);
+  else if (m.castle != 0 || m.ep != 0) check_kind = in_check(board, enemy);
+  else check_kind = discovered_attack(board, enemy, m.from_file, m.from_row, m.to_file, m.to_row);
+  if (check_kind == 0) return;
+  child.in_check = 1;
+  if (m.check != 0) return;
+  int ep_file = -1, ep_row = -1;
+  if (kind_of(piece) == PAWN && (m.from_row - m.to_row == 2 || m.to_row - m.from_row == 2)) {
+    ep_file = m.from_file;
+    ep_row = (m.from_row + m.to_row) / 2;
+  }
+  if (no_legal_move(enemy, board, check_kind, ep_file, ep_row) != 0) {
+    m.score = MATE_SCORE;
+    m.mate = 1;
+  }
+}
+
+void abort_exit(int ply) {
+  free_ply_lists(ply + 1);
+  search_state.search_abort = 1;
+  if (ply == 0 && xboard_mode == 0) std::fputs(" (ABORT) ", stdout);
+}
+
+// The clock test after a move: true when the time is up.
+bool time_is_up(int ply, int depth) {
+  SearchState &s = search_state;
+  if (s.hard_limit <= 0 || !(ply < 3 || depth > 5) || ply + depth <= s.min_depth) return false;
+  double elapsed = elapsed_tenths(s.search_start);
+  if (ply == 0) {
+    s.extended_limit = s.hard_limit;
+    // A root in trouble gets more time, the more the worse it looks.
+    if (s.analysis == 0 && s.hard_limit > 10 && s.best_move[0].score < s.root_eval) {
+      double x = (static_cast<double>(s.root_eval) - s.best_move[0].score) * 0.02;
+      if (x > 10) x = 10;
+      if (x > 1) s.extended_limit = s.hard_limit * std::pow(1.8, std::sqrt(x));
+    }
+  }
+  return elapsed > s.extended_limit;
+}
+
+}  // namespace
+
+void open_ply(int ply) {
+  const PlyState &node = ply_record(ply);
+  PlyState &child = ply_record(ply + 1);
+  copy_ply_fields(child, node);
+  child.side = opponent(node.side);
+  child.alpha = -node.beta;
+  child.beta = -node.alpha;
+  free_list(child.lists);
+}
+
+void child_ply(const MoveRec &move, int moving_piece, int ply) {
+  SearchState &s = search_state;
+  const PlyState &node = ply_record(ply);
+  PlyState &child = ply_record(ply + 1);
+  ++s.eval_count;
+  child.in_check = 0;
+  int taken = eval_tables.piece_value[kind_of(move.captured)];
+  child.material = node.material - taken;
+  int *own = node.side == WHITE ? &child.white_material : &child.black_material;
+  if (node.side == WHITE) {
+    child.white_material = node.white_material;
+    child.black_material = node.black_material - taken;
+  } else {
+    child.black_material = node.black_material;
+    child.white_material = node.white_material - taken;
+  }
+  child.hash_from = -1;
+  child.hash_to = -1;
+  child.extension = node.extension;
+  if (move.promote != 0) {
+    int gain = eval_tables.piece_value[kind_of(move.promote)] - 1;
+    child.material += gain;
+    *own += gain;
+  }
+  child.on_pv = node.on_pv == 1 && moves_equal(&move, &s.pv[0][ply]) != 0 ? 1 : 0;
+
+  child.castle = node.castle;
+  int kind = kind_of(moving_piece);
+  int home = node.side == WHITE ? 7 : 0;
+  int king_side = node.side == WHITE ? 0 : 2;
+  if (move.castle != 0 || kind == KING) {
+    child.castle.flag[king_side] = 0;
+    child.castle.flag[king_side + 1] = 0;
+  } else if (kind == ROOK && move.from_row == home) {
+    if (move.from_file == 0) child.castle.flag[king_side + 1] = 0;
+    else if (move.from_file == 7) child.castle.flag[king_side] = 0;
+  }
+
+  // A position after an irreversible move can repeat nothing before it.
+  free_list(child.lists);
+  if (move.castle == 0 && move.ep == 0 && kind != PAWN && move.captured == 0) copy_list(child.lists, node.lists);
+}
+
+void free_ply_lists(int ply) { free_list(ply_record(ply).lists); }
+
+void comp(Board &board, int ply, int depth) {
+  SearchState &s = search_state;
+  if (ply > s.deepest_ply) s.deepest_ply = ply;
+  if (ply >= LAST_PLY) {
+    s.best_move[ply] = s.empty_move;
+    s.best_move[ply].score = last_ply_value(board, ply);
+    return;
+  }
+  PlyState &node = ply_record(ply);
+  PlyState &child = ply_record(ply + 1);
+
+  s.pv_end[ply] = ply;
+  open_ply(ply);
+  s.draw_flag[ply] = 0;
+  s.best_move[ply] = s.empty_move;
+
+  int count = 0;
+  if (insufficient_material(board, node.material) == 0) {
+    int rights = node.side == WHITE ? 0 : 2;
+    count = gen_moves(board, node.side, node.castle.flag[rights], node.castle.flag[rights + 1], node.last_move,
+                      node.in_check, ply);
+  }
+  if (count == 0) {
+    if (ply == 1 && xboard_mode == 0) std::fputs(" ", stdout);
+    s.draw_flag[ply] = 1;
+    s.best_move[ply].score = 0;
+    return;
+  }
+
+  MoveRec *list = ply_moves(ply);
+  if (s.pv[ply][ply].table_mark != 0) node.on_pv = 0;
+  int first = order_moves(ply, count, node, board, 0);
+  if (list[first].mate != 0) {
+    s.best_move[ply] = list[first];
+    s.best_move[ply].score = MATE_SCORE;
+    if (ply == 1 && xboard_mode == 0) std::fputs(" ", stdout);
+    s.pv[ply][ply] = s.best_move[ply];
+    s.pv_end[ply] = ply + 1;
+    return;
+  }
+  if (first != 0) {
+    MoveRec held = list[0];
+    list[0] = list[first];
+    list[first] = held;
+  }
+
+  std::int32_t alpha = node.alpha, beta = node.beta;
+
+  if (node.extension < 2) {
+    if (node.on_pv != 0 && depth <= 0) node.extension = 3;
+    else if (node.quiet_depth == 0 && node.extension == 0 && node.in_check != 0) node.extension = 1;
+    else if (count == 1) ++node.extension;
+  }
+
+  int candidate_draw = 0;
+  for (int i = 0; i < count; ++i) {
+    if (i > 0) select_move(count, i, ply);
+    MoveRec &m = list[i];
+    if (m.mate != 0) {
+      std::printf("ERROR IN COMP : CM=%d\n", m.mate);
+      fatal_exit();
+    }
+    m.score = 0;
+    if (xboard_mode == 0) show_progress(ply, i, count);
+
+    int piece = m.castle != 0 ? 0 : board.sq[m.from_row * 8 + m.from_file];
+    make_move(board, &m, node.side);
+    child_ply(m, piece, ply);
+    bool had_check_mark = m.check != 0;
+    check_and_mate(board, m, piece, node, child);
+    if (node.in_check != 0 && kind_of(piece) == KING && node.extension < 2) ++node.extension;
+    if (child.in_check != 0 && !had_check_mark) m.check = 1;
+
+    bool settled = false;
+    if (m.mate == 0) {
+      child.last_move = &m;
+      if (i == 0) {
+        child.alpha = -beta;
+        child.beta = -alpha;
+      } else {
+        child.alpha = -alpha - 1;
+        child.beta = -alpha;
+      }
+
+      HashEntry *entry = nullptr;
+      KeyedPosition reached{};
+      std::int32_t bucket = -1;
+      if (table_exists(s.table)) {
+        reached = position_key(board, child.castle, child.side);
+        s.ply_key1[ply] = reached.key.a;
+        s.ply_key2[ply] = reached.key.b;
+        bool repeated = false;
+        if (kind_of(piece) != PAWN && m.captured == 0 && m.castle == 0 &&
+            seen_before(node.lists, seen_twice_list(child.side), reached.key.a, reached.key.b) != 0) {
+          repeated = true;
+          m.score = 0;
+          settled = true;
+        } else {
+          record_position(child.lists, child.side, reached.key.a, reached.key.b);
+        }
+        bucket = table_bucket(s.table, reached.key);
+        entry = table_find(s.table, bucket, reached.key, reached.state);
+        if (entry != nullptr && !repeated) {
+          ++s.hash_hits;
+          child.hash_from = entry->move_squares;
+          child.hash_to = entry->move_extras;
+          if (entry->depth >= depth || (entry->bound == BOUND_EXACT && entry->mate != 0)) {
+            if (entry->bound == BOUND_EXACT) {
+              m.score = entry->score;
+              m.mate = entry->mate;
+              settled = true;
+            } else if (entry->bound == BOUND_LOWER) {
+              if (entry->score >= beta) {
+                m.score = entry->score;
+                settled = true;
+              }
+            } else if (entry->score <= alpha) {
+              m.score = entry->score;
+              settled = true;
+            }
+          }
+        }
+        if (ply > 3) {
+          for (int k = ply - 4; k >= 0; k -= 2) {
+            if (s.ply_key1[k] == reached.key.a && s.ply_key2[k] == reached.key.b) {
+              m.score = 0;
+              m.mate = 0;
+              settled = true;
+              break;
+            }
+          }
+        }
+      }
+
+      if (settled) {
+        if (ply == 0 && xboard_mode == 0) std::fputs(" ", stdout);
+        s.pv_end[ply + 1] = ply + 1;
+      } else {
+        if (depth <= 0) {
+          m.score = -quiesce(board, node.quiet_depth + node.extension, 0, ply + 1, depth - 1);
+          m.mate = mate_flag_of(m.score);
+        } else {
+          comp(board, ply + 1, depth - 1);
+          m.score = -s.best_move[ply + 1].score;
+          bool cut_short = false;
+          if (s.search_abort == 0 && i > 0 && alpha < m.score && m.score < beta) {
+            child.alpha = -beta;
+            child.beta = -alpha;
+            if (ply == 0 && xboard_mode == 0) std::fputs("\b", stdout);
+            comp(board, ply + 1, depth - 1);
+            m.score = -s.best_move[ply + 1].score;
+            cut_short = s.search_abort != 0;
+          }
+          m.mate = -s.best_move[ply + 1].mate;
+          if (cut_short) {
+            // The null window said this move is better: keep it as the best.
+            m.score = alpha + 1;
+            s.best_move[ply] = m;
+            take_line(ply, m);
+          }
+        }
+        mate_distance(m);
+        if (m.score > s.best_move[ply].score) candidate_draw = s.draw_flag[ply + 1];
+        int result_class = m.score <= alpha ? 1 : (m.score >= beta ? -1 : 0);
+        if (s.search_abort == 0 && table_exists(s.table) && depth >= 1) {
+          if (entry == nullptr) {
+            table_store(s.table, bucket, &s.best_move[ply + 1], reached.key, reached.state, depth, m.score, m.mate,
+                        result_class);
+          } else if (entry->depth < depth ||
+                     (entry->depth == depth && result_class == 0 && entry->bound != BOUND_EXACT)) {
+            table_update(*entry, m.score, m.mate, &s.best_move[ply + 1], result_class, depth);
+          }
+        }
+      }
+    } else {
+      s.pv_end[ply + 1] = ply + 1;
+    }
+
+    unmake_move(board, &m, node.side);
+
+    if (s.search_abort == 0) {
+      if (m.score > s.best_move[ply].score) {
+        if (ply == 0) {
+          s.root_runner_up = s.best_move[0].score;
+          if (i > 0 && s.best_move[0].mate != -1) s.no_second_root_move = 0;
+        }
+        s.best_move[ply] = m;
+        if (settled) s.best_move[ply].table_mark = -1;
+        if (m.score > alpha) {
+          update_history(m, ply, 0, depth);
+          alpha = m.score;
+          if (alpha < beta) take_line(ply, s.best_move[ply]);
+        }
+      } else if (ply == 0 && m.score > s.root_runner_up) {
+        s.root_runner_up = m.score;
+        if (i > 0 && s.best_move[0].mate != -1) s.no_second_root_move = 0;
+      }
+
+      if (alpha >= beta) {
+        free_ply_lists(ply + 1);
+        s.draw_flag[ply] = candidate_draw;
+        if (m.captured != 0) s.refuter_square[ply] = m.from_row * 8 + m.from_file;
+        return;
+      }
+      if (m.mate == 1 && !(ply == 0 && depth == 1)) {
+        free_ply_lists(ply + 1);
+        s.draw_flag[ply] = candidate_draw;
+        return;
+      }
+    }
+
+    if (s.search_abort != 0 || time_is_up(ply, depth)) {
+      abort_exit(ply);
+      return;
+    }
+  }
+  free_ply_lists(ply + 1);
+  s.draw_flag[ply] = candidate_draw;
+}
+
+int quiesce(Board &board, int qdepth, int force_all, int ply, int depth) {
+  SearchState &s = search_state;
+  if (ply > s.deepest_ply) s.deepest_ply = ply;
+  if (ply >= LAST_PLY) return last_ply_value(board, ply);
+  PlyState &node = ply_record(ply);
+  PlyState &child = ply_record(ply + 1);
+
+  s.pv_end[ply] = ply;
+  s.draw_flag[ply] = 0;
+  if (insufficient_material(board, node.material) != 0) {
+    s.draw_flag[ply] = 1;
+    return 0;
+  }
+
+  int count;
+  int best;
+  if (force_all != 0 || (qdepth >= 1 && node.in_check != 0)) {
+    count = gen_moves(board, node.side, 0, 0, node.last_move, 1, ply);
+    best = -INFINITE_WINDOW;
+    if (count == 1) ++qdepth;
+  } else if (qdepth >= 1) {
+    count = gen_check_captures(board, node.side, node.last_move, ply);
+    best = defsc(node.side, board, node);
+  } else {
+    count = gen_captures(board, node.side, node.last_move, ply);
+    best = defsc(node.side, board, node);
+  }
+  if (count == 0) return best <= -INFINITE_WINDOW ? 0 : best;
+  if (best > node.beta) return best;
+
+  open_ply(ply);
+  MoveRec *list = ply_moves(ply);
+  int first = order_moves(ply, count, node, board, 1);
+  if (list[first].mate != 0) {
+    free_ply_lists(ply + 1);
+    list[first].score = MATE_SCORE;
+    return MATE_SCORE;
+  }
+  if (first != 0) {
+    MoveRec held = list[0];
+    list[0] = list[first];
+    list[first] = held;
+  }
+
+  std::int32_t alpha = node.alpha > best ? node.alpha : best;
+  std::int32_t beta = node.beta;
+  for (int i = 0; i < count; ++i) {
+    if (i > 0) select_move(count, i, ply);
+    MoveRec &m = list[i];
+    if (m.from_file < 0) continue;
+    int piece = board.sq[m.from_row * 8 + m.from_file];
+    if (m.promote == 0 && piece == PAWN && m.to_row == 0) {
+      std::fputs("!W!", stdout);
+      printmove(&m);
+    } else if (m.promote == 0 && piece == -PAWN && m.to_row == 7) {
+      std::fputs("!B!", stdout);
+      printmove(&m);
+    }
+    if (kind_of(board.sq[m.to_row * 8 + m.to_file]) == KING) {
+      std::printf("Oh Dear! (P=%d)", piece);
+      printmove(&m);
+      print_board(board);
+      fatal_exit();
+    }
+
+    make_move(board, &m, node.side);
+    child_ply(m, piece, ply);
+    check_and_mate(board, m, piece, node, child);
+    if (m.mate == 0) {
+      child.last_move = &m;
+      child.alpha = -beta;
+      child.beta = -alpha;
+      m.score = -quiesce(board, qdepth - 1, 0, ply + 1, depth - 1);
+      m.mate = mate_flag_of(m.score);
+      mate_distance(m);
+    } else {
+      s.pv_end[ply + 1] = ply + 1;
+    }
+    unmake_move(board, &m, node.side);
+
+    if (m.score > best) {
+      if (m.score > alpha) {
+        update_history(m, ply, 1, depth);
+        alpha = m.score;
+        if (alpha < beta) take_line(ply, m);
+      }
+      best = m.score;
+    }
+    if (alpha >= beta || m.mate == 1) {
+      free_ply_lists(ply + 1);
+      return best;
+    }
+  }
+  free_ply_lists(ply + 1);
+  return best;
+}

@@ -5,11 +5,13 @@
 #include <cstdint>
 
 #include "board/board.h"
+#include "board/hashtable.h"
+#include "board/movegen.h"
 #include "board/moves.h"
 
-// Plies 0..49 exist in every per-ply table; a node at the last ply is never
-// expanded (it returns its static value), so nothing beyond it is indexed.
-constexpr int MAX_PLY = 50;
+// Plies 0..MAX_PLY - 1 exist in every per-ply table; a node at the last ply
+// is never expanded (it returns its static value), so nothing beyond it is
+// indexed.
 constexpr int LAST_PLY = MAX_PLY - 1;
 constexpr int PV_ROOM = MAX_PLY + 1;
 
@@ -52,7 +54,7 @@ struct SearchState {
   int min_depth;
   int analysis;
   int search_abort;
-  int table_on;  // 1 while a transposition table exists for this search
+  HashTable table;  // exists only during a search, and not always then
 
   // Root bookkeeping.
   std::int32_t root_eval;

@@ -1,11 +1,281 @@
-// The search driver. Until the search itself is in, it finds no move.
+// The search driver: prepares the tables, deepens comp one iteration at a
+// time, prints each iteration's line and decides when to stop.
 #include "search/think.h"
 
-MoveRec think(Board &, int, int, int, int) {
-  MoveRec none{};
-  none.from_file = -1;
-  none.from_row = -1;
-  none.to_file = -1;
-  none.to_row = -1;
-  return none;
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+
+#include "board/movegen.h"
+#include "board/notation.h"
+#include "eval/evaluate.h"
+#include "front/state.h"
+#include "search/ply.h"
+
+namespace {
+
+void clear_tables(SearchState &s) {
+  std::memset(s.history, 0, sizeof s.history);
+  for (int p = 0; p < MAX_PLY; ++p) {
+    s.killer1[p] = {};
+    s.killer2[p] = {};
+    s.draw_flag[p] = 0;
+    s.refuter_square[p] = -1;
+    s.best_move[p].from_file = -1;
+    for (auto &m : s.pv[p]) m.from_file = -1;
+  }
+  for (auto &m : s.pv_saved) m.from_file = -1;
+}
+
+// The xboard thinking line's moves: a move from the table ends the line.
+void print_thinking_moves(const SearchState &s) {
+  for (int k = 0; k < s.pv_end[0]; ++k) {
+    const MoveRec &m = s.pv[0][k];
+    bool from_table = m.table_mark != 0;
+    if (from_table) std::fputs("<HT>", stdout);
+    else print_coord(&m);
+    std::fputs(k % 2 == 1 ? "  " : " ", stdout);
+    if (from_table) break;
+  }
+  std::fputs("\n", stdout);
+}
+
+}  // namespace
+
+std::int32_t clock_ms() {
+  using namespace std::chrono;
+  auto ms = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(ms)));
+}
+
+double elapsed_tenths(std::int32_t start) {
+  SearchState &s = search_state;
+  std::int32_t now = clock_ms();
+  if (s.clock_negative == 0 && now < 0) {
+    ++s.clock_wraps;
+    s.clock_negative = 1;
+  }
+  if (now > 0) s.clock_negative = 0;
+  double seconds = now * 0.001 - start * 0.001;
+  if (s.clock_wraps > 0) seconds += s.clock_wraps * 4294967.296;
+  return seconds * 10;
+}
+
+void show_progress(int ply, int index, int count) {
+  if (ply == 0) {
+    std::fputs(index % 2 == 0 ? "\b." : "\b\b:", stdout);
+  } else if (ply == 1) {
+    int digit = count > 0 ? index * 10 / count : 0;
+    if (digit > 9) digit = 9;
+    if (index > 0) std::fputs("\b", stdout);
+    std::printf("%d", digit);
+  }
+}
+
+void print_duration(double tenths) {
+  double s = tenths * 0.1;
+  if (s < 10) {
+    std::printf("%.2f Second", s);
+    if (s != 1.0) std::fputs("s", stdout);
+  } else if (s < 60) {
+    std::printf("%.1f Seconds", s);
+  } else {
+    int whole = static_cast<int>(s);
+    int minutes = whole / 60;
+    int hours = 0;
+    if (minutes >= 60) {
+      hours = minutes / 60;
+      std::printf("%d Hour", hours);
+      if (hours > 1) std::fputs("s", stdout);
+      std::fputs(", ", stdout);
+      minutes %= 60;
+    }
+    std::printf("%d Minute", minutes);
+    std::fputs(minutes > 1 ? "s, " : ", ", stdout);
+    double seconds = s - 3600.0 * hours - 60.0 * minutes;
+    std::printf("%.0f Second", seconds);
+    if (static_cast<int>(seconds) != 1) std::fputs("s", stdout);
+  }
+}
+
+void print_pv(int ply) {
+  const SearchState &s = search_state;
+  std::fputs("\nPV : ", stdout);
+  for (int k = ply; k < s.pv_end[ply]; ++k) {
+    const MoveRec &m = s.pv[ply][k];
+    if (m.table_mark != 0) std::fputs("<HT>", stdout);
+    else print_coord(&m);
+    std::fputs(k % 2 == 1 ? "  " : " ", stdout);
+  }
+  std::fputs("\n", stdout);
+}
+
+MoveRec think(Board &board, int hash_size, int post, int analysis, int min_depth) {
+  SearchState &s = search_state;
+  PlyState &root = ply_table.ply[0];
+  bool console = xboard_mode == 0;
+
+  s.eval_count = 0;
+  s.hash_hits = 0;
+  s.node_count = 0;
+  s.deepest_ply = 0;
+
+  // Under a second in play the table costs more than it saves.
+  if (hash_size != 0 && !(analysis == 0 && root.time_limit < 10)) table_create(s.table, hash_size);
+  else table_destroy(s.table);
+  bool table_on = table_exists(s.table);
+
+  count_pawn_files(board);
+  clear_attack_counts();
+  clear_tables(s);
+
+  s.empty_move = MoveRec{};
+  s.empty_move.from_file = -1;
+  s.empty_move.from_row = -1;
+  s.empty_move.to_file = -1;
+  s.empty_move.to_row = -1;
+  s.empty_move.score = EMPTY_MOVE_SCORE;
+  reset_ply(0);
+  s.analysis = analysis;
+  s.root_runner_up = EMPTY_MOVE_SCORE;
+  s.no_second_root_move = 1;
+
+  int rights = root.side == WHITE ? 0 : 2;
+  int root_moves = gen_moves(board, root.side, root.castle.flag[rights], root.castle.flag[rights + 1],
+                             root.last_move, 1, 0);
+  if (console) std::printf("[%d Move%s]  ", root_moves, root_moves > 1 ? "s" : "");
+
+  root.white_material = material(WHITE, board);
+  root.black_material = material(BLACK, board);
+
+  s.root_eval = defsc(root.side, board, root);
+  std::printf(console ? "\nCurrent Position=%.2f" : "Current Position=%.2f\n", s.root_eval * 0.01);
+
+  MoveRec previous_best = s.empty_move;
+  int stable = 0;
+
+  s.search_start = clock_ms();
+  s.clock_wraps = 0;
+  s.clock_negative = s.search_start < 0 ? 1 : 0;
+
+  s.hard_limit = root.time_limit;
+  s.extended_limit = root.time_limit;
+  s.min_depth = min_depth;
+  int last = min_depth;
+  double soft = analysis != 0 ? s.hard_limit : s.hard_limit * 0.5;
+
+  long total_nodes = 0, total_evals = 0;
+  double elapsed = 0;
+  int d = 0;
+  bool stopped = false;
+  if (min_depth >= 1) {
+    for (d = 1;; ++d) {
+      if (console) std::printf("\n{L%d}  ", d + 1);
+      root.on_pv = 1;
+      root.extension = 0;
+      std::memset(s.ply_key1, 0, sizeof s.ply_key1);
+      std::memset(s.ply_key2, 0, sizeof s.ply_key2);
+      s.search_abort = 0;
+      s.eval_count = 0;
+      s.node_count = 0;
+
+      comp(board, 0, d);
+
+      MoveRec &best = s.best_move[0];
+      if (moves_equal(&best, &previous_best) != 0) ++stable;
+      else stable = 0;
+      if (best.from_file < 0) {
+        best = previous_best;
+      } else {
+        previous_best = best;
+        s.saved_pv_len = s.pv_end[0];
+        for (int k = 0; k < s.pv_end[0]; ++k) s.pv_saved[k] = s.pv[0][k];
+      }
+      bool has_move = best.from_file >= 0;
+
+      if (console) {
+        std::fputs("\b ", stdout);
+        if (has_move) printmove(&best);
+      }
+      std::int32_t score = best.score;
+      if (best.mate == 0) {
+        double relative = (score - s.root_eval) * 0.01;
+        if (s.draw_flag[0] != 0) {
+          if (console) std::fputs(" (Draw)", stdout);
+          score = 0;
+        } else if (console) {
+          if (score < -10000) std::fputs(" (Lost)", stdout);
+          else if (score > 10000) std::fputs(" (Won) ", stdout);
+          else std::printf(" (%.2f)", relative);
+        }
+        score -= s.root_eval;
+        best.score = score;
+        s.root_runner_up -= s.root_eval;
+        if (console) {
+          if (score >= 0) std::fputs(" ", stdout);
+          if (score > -1000 && score < 1000) std::fputs(" ", stdout);
+          std::printf("  Nodes=%ld  Eval=%ld", s.node_count, s.eval_count);
+        }
+      } else if (console) {
+        if (best.mate == 1) std::printf(" (Mate %ld ply)  ", static_cast<long>(50000000 - score));
+        else if (best.mate == -1) std::printf(" (Mated %ld ply) ", static_cast<long>(score + 50000000));
+        std::printf("  Nodes=%ld  Eval=%ld", s.node_count, s.eval_count);
+      }
+
+      total_nodes += s.node_count;
+      total_evals += s.eval_count;
+      elapsed = elapsed_tenths(s.search_start);
+
+      if (console) {
+        if (elapsed < 1000) std::printf("  [%.2fs]", elapsed * 0.1);
+        else if (elapsed < 10000) std::printf("  [%.1fs]", elapsed * 0.1);
+        else std::printf("  [%.0fs]", elapsed * 0.1);
+      } else if (post != 0) {
+        std::printf("%d %ld %d %ld ", d + 1, static_cast<long>(score), static_cast<int>(elapsed * 10), total_nodes);
+        print_thinking_moves(s);
+      }
+
+      if (analysis == 0) soft = s.extended_limit * (score < 0 ? 0.7 : 0.5);
+
+      bool in_play = analysis == 0;
+      double margin = static_cast<double>(score) - s.root_runner_up;
+      if (!has_move || (in_play && root_moves == 1) || best.mate != 0 || s.no_second_root_move == 1 ||
+          (d - 1 > 20 && s.node_count / (d - 1) < 8) ||
+          (in_play && stable > 2 && margin > 80 && elapsed > 0.6 * soft) ||
+          (in_play && stable > 3 && margin > 80 && elapsed > 0.4 * soft) ||
+          (in_play && d - 1 > 4 && static_cast<double>(score) + s.root_eval > 10000 && d >= min_depth &&
+           elapsed > 0.8 * soft)) {
+        stopped = true;
+        break;
+      }
+      if (d == last && elapsed < soft) ++last;
+      if (d >= last) break;
+    }
+  }
+  s.search_depth_reached = min_depth < 1 ? 0 : (stopped ? d - 1 : d);
+
+  if (s.draw_flag[0] == 1) {
+    s.root_eval = 0;
+    s.best_move[0].score = 0;
+  }
+
+  if (console) {
+    std::fputs("\n", stdout);
+    print_duration(elapsed);
+    s.search_elapsed = elapsed;
+    if (root.time_limit > 0 && elapsed > root.time_limit) std::fputs(" - D'oh", stdout);
+    std::printf("\nNodes=%ld  Eval=%ld\n", total_nodes, total_evals);
+    s.node_count = total_nodes;
+    if (table_on) {
+      std::printf("Table Hits=%ld  [%ld Entr", s.hash_hits, static_cast<long>(s.table.used));
+      std::fputs(s.table.used == 1 ? "y]\n" : "ies]\n", stdout);
+    }
+  }
+
+  for (int k = 0; k <= s.saved_pv_len && k < PV_ROOM; ++k) s.pv[0][k] = s.pv_saved[k];
+  s.pv_end[0] = s.saved_pv_len;
+
+  if (console) print_pv(0);
+  table_destroy(s.table);
+  return s.best_move[0];
 }

@@ -1,0 +1,296 @@
+// The quiescence search's generators. They follow the full generator's order
+// and trials exactly and differ only in the target squares they keep.
+#include "board/captures.h"
+
+#include <cstdio>
+
+#include "board/attacks.h"
+#include "board/movegen.h"
+
+namespace {
+
+inline int kind_of(int code) { return code < 0 ? -code : code; }
+inline bool counted_kind(int kind) { return kind >= ROOK && kind <= QUEEN; }
+inline bool on_board(int f, int r) { return f >= 0 && f < 8 && r >= 0 && r < 8; }
+inline bool own_piece(std::int32_t code, int side) { return side == WHITE ? code > 0 : code < 0; }
+inline bool enemy_piece(std::int32_t code, int side) { return side == WHITE ? code < 0 : code > 0; }
+
+inline int add_target(int n, int file, int row) {
+  movegen.targets.at[n].row = row;
+  movegen.targets.at[n].file = file;
+  return n + 1;
+}
+
+constexpr int KNIGHT_JUMPS[8][2] = {{1, -2}, {1, 2}, {2, -1}, {2, 1}, {-1, -2}, {-1, 2}, {-2, -1}, {-2, 1}};
+constexpr int ROOK_LINES[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+constexpr int BISHOP_LINES[4][2] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+
+// The enemy king could be attacked from the empty square (f, r) by a rook
+// (on its file or row, line clear) or a bishop (on its diagonal, diagonal clear).
+inline bool rook_checks_from(const Board &b, int f, int r, int kf, int kr) {
+  return (f == kf || r == kr) && line_clear(b, f, r, kf, kr, 0) != 0;
+}
+inline bool bishop_checks_from(const Board &b, int f, int r, int kf, int kr) {
+  int df = f - kf, dr = r - kr;
+  return (df == dr || df == -dr) && line_clear(b, f, r, kf, kr, 1) != 0;
+}
+
+enum class Keep { captures, rook_checks, bishop_checks, queen_checks };
+
+// Walks the given lines from (f, r) and keeps enemy pieces, and for the
+// check families the empty squares that attack the enemy king.
+int slide(int f, int r, const Board &b, int side, const int (*lines)[2], int n, Keep keep, int kf, int kr) {
+  for (int l = 0; l < 4; ++l) {
+    for (int nf = f + lines[l][0], nr = r + lines[l][1]; on_board(nf, nr); nf += lines[l][0], nr += lines[l][1]) {
+      std::int32_t code = b.sq[nr * 8 + nf];
+      if (code != 0) {
+        if (enemy_piece(code, side)) n = add_target(n, nf, nr);
+        break;
+      }
+      bool checks = false;
+      switch (keep) {
+        case Keep::captures: break;
+        case Keep::rook_checks: checks = rook_checks_from(b, nf, nr, kf, kr); break;
+        case Keep::bishop_checks: checks = bishop_checks_from(b, nf, nr, kf, kr); break;
+        case Keep::queen_checks:
+          checks = rook_checks_from(b, nf, nr, kf, kr) || bishop_checks_from(b, nf, nr, kf, kr);
+          break;
+      }
+      if (checks) n = add_target(n, nf, nr);
+    }
+  }
+  return n;
+}
+
+int knight_jumps(int f, int r, const Board &b, int side, bool checks, int kf, int kr) {
+  int n = 0;
+  for (const auto &j : KNIGHT_JUMPS) {
+    int nf = f + j[0], nr = r + j[1];
+    if (!on_board(nf, nr)) continue;
+    std::int32_t code = b.sq[nr * 8 + nf];
+    if (enemy_piece(code, side)) {
+      n = add_target(n, nf, nr);
+    } else if (checks && code == 0 && nf != kf && nr != kr) {
+      int df = nf > kf ? nf - kf : kf - nf, dr = nr > kr ? nr - kr : kr - nr;
+      if (df + dr == 3) n = add_target(n, nf, nr);
+    }
+  }
+  return n;
+}
+
+// A side value other than 1 counts as Black.
+int pawn_diagonals(int f, int r, const Board &b, int side) {
+  int n = 0;
+  if (side == WHITE) {
+    if (r == 0) return 0;
+    if (f > 0 && b.sq[(r - 1) * 8 + f - 1] < 0) n = add_target(n, f - 1, r - 1);
+    if (f < 7 && b.sq[(r - 1) * 8 + f + 1] < 0) n = add_target(n, f + 1, r - 1);
+  } else {
+    if (r == 7) return 0;
+    if (f > 0 && b.sq[(r + 1) * 8 + f - 1] > 0) n = add_target(n, f - 1, r + 1);
+    if (f < 7 && b.sq[(r + 1) * 8 + f + 1] > 0) n = add_target(n, f + 1, r + 1);
+  }
+  return n;
+}
+
+int capture_targets(int kind, int f, int r, const Board &b, int side) {
+  switch (kind) {
+    case PAWN: return pawn_capture_targets(f, r, b, side);
+    case ROOK: return rook_capture_targets(f, r, b, side);
+    case KNIGHT: return knight_capture_targets(f, r, b, side);
+    case BISHOP: return bishop_capture_targets(f, r, b, side, 0);
+    case QUEEN: return queen_capture_targets(f, r, b, side);
+    default: return 0;
+  }
+}
+
+int check_targets(int kind, int f, int r, const Board &b, int side, int kf, int kr) {
+  switch (kind) {
+    case PAWN: return pawn_check_targets(f, r, b, side, kf, kr);
+    case ROOK: return rook_check_targets(f, r, b, side, kf, kr);
+    case KNIGHT: return knight_check_targets(f, r, b, side, kf, kr);
+    case BISHOP: return bishop_check_targets(f, r, b, side, kf, kr, 0);
+    case QUEEN: return queen_check_targets(f, r, b, side, kf, kr);
+    default: return 0;
+  }
+}
+
+inline void append(MoveRec *list, int &n, int ff, int fr, int tf, int tr, int ep, int promote) {
+  MoveRec &m = list[n++];
+  m = MoveRec{};
+  m.from_file = ff;
+  m.from_row = fr;
+  m.to_file = tf;
+  m.to_row = tr;
+  m.ep = ep;
+  m.promote = promote;
+}
+
+void append_ep_captures(Board &b, int side, const MoveRec *previous, MoveRec *list, int &n) {
+  int o = ep_options(b, previous, side);
+  if (o < 0) return;
+  int t = previous->to_file;
+  int from_row = side + 2;
+  int to_row = side == WHITE ? 2 : 5;
+  if (o == 0 || o == 2) append(list, n, t - 1, from_row, t, to_row, -1, 0);
+  if (o == 1 || o == 2) append(list, n, t + 1, from_row, t, to_row, 1, 0);
+}
+
+// The trial of the full generator: piece onto the target, from square
+// emptied, a captured piece's count lowered; then restored. `full` asks for
+// the whole check test, otherwise the pin test suffices.
+inline bool trial_legal(Board &b, int side, int ff, int fr, int tf, int tr, bool full) {
+  std::int32_t moving = b.sq[fr * 8 + ff];
+  std::int32_t captured = b.sq[tr * 8 + tf];
+  int enemy = opponent(side);
+  int ck = kind_of(captured);
+  b.sq[tr * 8 + tf] = moving;
+  b.sq[fr * 8 + ff] = 0;
+  if (counted_kind(ck)) --piece_count(b, enemy, ck);
+  bool legal = full ? in_check(b, side) == 0 : discovered_attack(b, side, ff, fr, tf, tr) == 0;
+  if (counted_kind(ck)) ++piece_count(b, enemy, ck);
+  b.sq[fr * 8 + ff] = moving;
+  b.sq[tr * 8 + tf] = captured;
+  return legal;
+}
+
+inline void append_piece_move(MoveRec *list, int &n, std::int32_t moving, int ff, int fr, int tf, int tr) {
+  if (kind_of(moving) == PAWN && (tr == 0 || tr == 7)) {
+    append(list, n, ff, fr, tf, tr, 0, moving * QUEEN);
+    append(list, n, ff, fr, tf, tr, 0, moving * KNIGHT);
+    append(list, n, ff, fr, tf, tr, 0, moving * BISHOP);
+  } else {
+    append(list, n, ff, fr, tf, tr, 0, 0);
+  }
+}
+
+}  // namespace
+
+int pawn_capture_targets(int file, int row, const Board &board, int side) {
+  return pawn_diagonals(file, row, board, side);
+}
+
+int rook_capture_targets(int file, int row, const Board &board, int side) {
+  return slide(file, row, board, side, ROOK_LINES, 0, Keep::captures, 0, 0);
+}
+
+int knight_capture_targets(int file, int row, const Board &board, int side) {
+  return knight_jumps(file, row, board, side, false, 0, 0);
+}
+
+int bishop_capture_targets(int file, int row, const Board &board, int side, int start) {
+  return slide(file, row, board, side, BISHOP_LINES, start, Keep::captures, 0, 0);
+}
+
+int queen_capture_targets(int file, int row, const Board &board, int side) {
+  return bishop_capture_targets(file, row, board, side, rook_capture_targets(file, row, board, side));
+}
+
+int pawn_check_targets(int file, int row, const Board &board, int side, int kf, int kr) {
+  int n = pawn_diagonals(file, row, board, side);
+  const Board &b = board;
+  if (side == WHITE) {
+    if (row == 0 || b.sq[(row - 1) * 8 + file] != 0) return n;
+    bool attacks = kr == row - 2 && (kf == file - 1 || kf == file + 1);
+    if (row == 1 || row == 2 || attacks) n = add_target(n, file, row - 1);
+    if (row == 6 && b.sq[4 * 8 + file] == 0 && kr == 3 && (kf == file - 1 || kf == file + 1))
+      n = add_target(n, file, 4);
+  } else {
+    if (row == 7 || b.sq[(row + 1) * 8 + file] != 0) return n;
+    bool attacks = kr == row + 2 && (kf == file - 1 || kf == file + 1);
+    if (row == 5 || row == 6 || attacks) n = add_target(n, file, row + 1);
+    if (row == 1 && b.sq[3 * 8 + file] == 0 && kr == 4 && (kf == file - 1 || kf == file + 1))
+      n = add_target(n, file, 3);
+  }
+  return n;
+}
+
+int rook_check_targets(int file, int row, const Board &board, int side, int kf, int kr) {
+  return slide(file, row, board, side, ROOK_LINES, 0, Keep::rook_checks, kf, kr);
+}
+
+int knight_check_targets(int file, int row, const Board &board, int side, int kf, int kr) {
+  return knight_jumps(file, row, board, side, true, kf, kr);
+}
+
+int bishop_check_targets(int file, int row, const Board &board, int side, int kf, int kr, int start) {
+  return slide(file, row, board, side, BISHOP_LINES, start, Keep::bishop_checks, kf, kr);
+}
+
+int queen_check_targets(int file, int row, const Board &board, int side, int kf, int kr) {
+  int n = slide(file, row, board, side, ROOK_LINES, 0, Keep::queen_checks, kf, kr);
+  return slide(file, row, board, side, BISHOP_LINES, n, Keep::queen_checks, kf, kr);
+}
+
+int gen_king_captures(Board &board, int side, int ply) {
+  MoveRec *list = ply_moves(ply);
+  int n = 0;
+  int kf = king_file(board, side), kr = king_row(board, side);
+  int enemy = opponent(side);
+  std::int32_t king = board.sq[kr * 8 + kf];
+  for (int r = kr - 1; r <= kr + 1; ++r) {
+    for (int f = kf - 1; f <= kf + 1; ++f) {
+      if (!on_board(f, r) || (f == kf && r == kr)) continue;
+      std::int32_t captured = board.sq[r * 8 + f];
+      if (!enemy_piece(captured, side)) continue;
+      int ck = kind_of(captured);
+      board.sq[r * 8 + f] = king;
+      board.sq[kr * 8 + kf] = 0;
+      king_file(board, side) = f;
+      king_row(board, side) = r;
+      if (counted_kind(ck)) --piece_count(board, enemy, ck);
+      bool legal = in_check(board, side) == 0;
+      if (counted_kind(ck)) ++piece_count(board, enemy, ck);
+      king_file(board, side) = kf;
+      king_row(board, side) = kr;
+      board.sq[kr * 8 + kf] = king;
+      board.sq[r * 8 + f] = captured;
+      if (legal) append(list, n, kf, kr, f, r, 0, 0);
+    }
+  }
+  return n;
+}
+
+int gen_captures(Board &board, int side, const MoveRec *previous, int ply) {
+  MoveRec *list = ply_moves(ply);
+  int n = gen_king_captures(board, side, ply);
+  bool in_check_now = in_check(board, side) != 0;
+  append_ep_captures(board, side, previous, list, n);
+  for (int s = 0; s < 64; ++s) {
+    std::int32_t moving = board.sq[s];
+    int kind = kind_of(moving);
+    if (!own_piece(moving, side) || kind == KING) continue;
+    int ff = s % 8, fr = s / 8;
+    int count = capture_targets(kind, ff, fr, board, side);
+    for (int t = 0; t < count; ++t) {
+      int tf = movegen.targets.at[t].file, tr = movegen.targets.at[t].row;
+      if (trial_legal(board, side, ff, fr, tf, tr, in_check_now)) append_piece_move(list, n, moving, ff, fr, tf, tr);
+    }
+  }
+  return n;
+}
+
+int gen_check_captures(Board &board, int side, const MoveRec *previous, int ply) {
+  MoveRec *list = ply_moves(ply);
+  int n = gen_king_captures(board, side, ply);
+  append_ep_captures(board, side, previous, list, n);
+  int enemy = opponent(side);
+  int kf = king_file(board, enemy), kr = king_row(board, enemy);
+  for (int s = 0; s < 64; ++s) {
+    std::int32_t moving = board.sq[s];
+    int kind = kind_of(moving);
+    if (!own_piece(moving, side) || kind == KING) continue;
+    int ff = s % 8, fr = s / 8;
+    int count = check_targets(kind, ff, fr, board, side, kf, kr);
+    for (int t = 0; t < count; ++t) {
+      int tf = movegen.targets.at[t].file, tr = movegen.targets.at[t].row;
+      if (kind_of(board.sq[tr * 8 + tf]) == KING) {
+        // A king standing en prise means the position before was illegal.
+        std::printf("(%d,%d - %d,%d)", ff, fr, tf, tr);
+        print_board(board);
+      }
+      if (trial_legal(board, side, ff, fr, tf, tr, false)) append_piece_move(list, n, moving, ff, fr, tf, tr);
+    }
+  }
+  return n;
+}

@@ -1,0 +1,183 @@
+// Move ordering: scores from the previous line, the table's move, captures,
+// checks, mates in one, threatened pieces, history, killers and centralisation.
+#include "search/ordering.h"
+
+#include "board/attacks.h"
+#include "board/makemove.h"
+#include "board/movegen.h"
+#include "eval/tables.h"
+#include "search/alphabeta.h"
+#include "search/ply.h"
+
+namespace {
+
+inline int kind_of(int code) { return code < 0 ? -code : code; }
+inline int centre_distance(int f) { return f <= 3 ? 3 - f : f - 4; }
+
+constexpr std::int32_t PV_MOVE_SCORE = 10000000;
+constexpr std::int32_t HASH_MOVE_BONUS = 5000000;
+
+// First occupied square from (f, r) stepping by (df, dr), or 0 at the edge.
+inline std::int32_t first_piece(const Board &b, int f, int r, int df, int dr) {
+  for (f += df, r += dr; f >= 0 && f < 8 && r >= 0 && r < 8; f += df, r += dr) {
+    std::int32_t code = b.sq[r * 8 + f];
+    if (code != 0) return code;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int cheapest_attacker(const Board &board, int file, int row) {
+  std::int32_t target = board.sq[row * 8 + file];
+  int attacker = target > 0 ? BLACK : WHITE;
+  int sign = attacker == WHITE ? 1 : -1;
+
+  // A White pawn attacks towards row 0, so it stands one row below.
+  int pawn_row = attacker == WHITE ? row + 1 : row - 1;
+  if (pawn_row >= 0 && pawn_row < 8) {
+    if (file > 0 && board.sq[pawn_row * 8 + file - 1] == sign * PAWN) return PAWN;
+    if (file < 7 && board.sq[pawn_row * 8 + file + 1] == sign * PAWN) return PAWN;
+  }
+
+  int kf = king_file(board, attacker), kr = king_row(board, attacker);
+  int remembered = (kf - file <= 1 && file - kf <= 1 && kr - row <= 1 && row - kr <= 1) ? KING : 0;
+
+  if (piece_count(board, attacker, KNIGHT) > 0) {
+    static constexpr int JUMPS[8][2] = {{1, -2}, {1, 2}, {2, -1}, {2, 1}, {-1, -2}, {-1, 2}, {-2, -1}, {-2, 1}};
+    for (const auto &j : JUMPS) {
+      int nf = file + j[0], nr = row + j[1];
+      if (nf >= 0 && nf < 8 && nr >= 0 && nr < 8 && board.sq[nr * 8 + nf] == sign * KNIGHT) return KNIGHT;
+    }
+  }
+
+  int queens = piece_count(board, attacker, QUEEN);
+  if (piece_count(board, attacker, ROOK) > 0 || queens > 0) {
+    static constexpr int LINES[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+    for (const auto &d : LINES) {
+      std::int32_t code = first_piece(board, file, row, d[0], d[1]);
+      if (code == sign * ROOK) remembered = ROOK;
+      else if (code == sign * QUEEN && remembered != ROOK) remembered = QUEEN;
+    }
+  }
+  if (piece_count(board, attacker, BISHOP) > 0 || queens > 0) {
+    static constexpr int DIAGONALS[4][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+    for (const auto &d : DIAGONALS) {
+      std::int32_t code = first_piece(board, file, row, d[0], d[1]);
+      if (code == sign * BISHOP) return BISHOP;
+      if (code == sign * QUEEN && remembered != ROOK) remembered = QUEEN;
+    }
+  }
+  return remembered;
+}
+
+int quiet_move_bonus(const MoveRec &move, const Board &board) {
+  std::int32_t piece = board.sq[move.from_row * 8 + move.from_file];
+  int kind = kind_of(piece);
+  int bonus = 0;
+  if (move.from_file != move.to_file && kind != BISHOP)
+    bonus += 8 * (centre_distance(move.from_file) - centre_distance(move.to_file));
+  int tf = move.to_file, tr = move.to_row;
+  if (kind == PAWN || board.sq[tr * 8 + tf] != 0) return bonus;
+  if (piece > 0 && tr >= 2) {
+    if (tf > 0 && board.sq[(tr - 1) * 8 + tf - 1] == -PAWN) bonus -= 10;
+    if (tf < 7 && board.sq[(tr - 1) * 8 + tf + 1] == -PAWN) bonus -= 10;
+  } else if (piece < 0 && tr <= 5) {
+    if (tf > 0 && board.sq[(tr + 1) * 8 + tf - 1] == PAWN) bonus -= 10;
+    if (tf < 7 && board.sq[(tr + 1) * 8 + tf + 1] == PAWN) bonus -= 10;
+  }
+  return bonus;
+}
+
+void try_move(Board &board, MoveRec &move, const PlyState &node) {
+  ++search_state.node_count;
+  make_move(board, &move, node.side);
+  int captured = kind_of(move.captured);
+  std::int32_t landed = board.sq[move.to_row * 8 + move.to_file];
+  int mover = move.promote != 0 ? PAWN : kind_of(landed);
+  move.score += eval_tables.piece_value100[captured];
+  if (captured != 0) move.score -= eval_tables.piece_value10[mover];
+  if (move.castle == 0 && attacks_king(board, move.to_file, move.to_row) != 0) {
+    move.check = 1;
+    int ep_file = -1, ep_row = -1;
+    if (kind_of(landed) == PAWN && (move.from_row - move.to_row == 2 || move.to_row - move.from_row == 2)) {
+      ep_file = move.from_file;
+      ep_row = (move.from_row + move.to_row) / 2;
+    }
+    if (no_legal_move(opponent(node.side), board, kind_of(landed), ep_file, ep_row) != 0) {
+      move.mate = 1;
+      move.score = MATE_SCORE;
+    }
+  }
+  unmake_move(board, &move, node.side);
+  if (move.check != 0) move.score += 1000;
+  if (captured != 0) move.score += 10000;
+  move.score += eval_tables.piece_value10[kind_of(move.promote)];
+}
+
+int order_moves(int ply, int count, const PlyState &node, Board &board, int quiescence) {
+  SearchState &s = search_state;
+  MoveRec *list = ply_moves(ply);
+  int on_pv = node.on_pv;
+  int best = -1;
+  int cached_from = -1, threat = 0, value = 0;
+  for (int i = 0; i < count; ++i) {
+    MoveRec &m = list[i];
+    m.captured = 0;
+    m.mate = 0;
+    m.table_mark = 0;
+    m.check = 0;
+    m.score = 0;
+    if (on_pv == 1 && moves_equal(&m, &s.pv_saved[ply]) != 0) {
+      m.score = PV_MOVE_SCORE;
+      on_pv = 0;
+    } else if (ply > 0 && node.hash_from >= 0 && move_matches_code(m, node.hash_from, node.hash_to) != 0) {
+      m.score += HASH_MOVE_BONUS;
+    }
+    try_move(board, m, node);
+    if (m.mate != 0) return i;
+
+    int from = m.from_row * 8 + m.from_file;
+    int to = m.to_row * 8 + m.to_file;
+    if (m.castle == 0) {
+      if (from != cached_from) {
+        threat = cheapest_attacker(board, m.from_file, m.from_row);
+        value = eval_tables.piece_value[kind_of(board.sq[from])];
+      }
+      if (threat > 0 && eval_tables.piece_value[threat] < value) m.score += 5 * value;
+    }
+    cached_from = from;
+
+    if (quiescence == 0) m.score += s.history[from][to];
+    if (s.killer1[ply].from == from && s.killer1[ply].to == to) m.score += 1000;
+    if (s.killer2[ply].from == from && s.killer2[ply].to == to) m.score += 500;
+    if (to == s.refuter_square[ply] && board.sq[to] != 0) m.score += 1000;
+    if (quiescence == 0 && m.ep == 0 && m.castle == 0) m.score += quiet_move_bonus(m, board);
+
+    if (best < 0 || m.score > list[best].score) best = i;
+  }
+  return best;
+}
+
+void select_move(int count, int i, int ply) {
+  MoveRec *list = ply_moves(ply);
+  int best = i;
+  for (int k = i + 1; k < count; ++k)
+    if (list[k].score > list[best].score) best = k;
+  if (best != i) {
+    MoveRec held = list[i];
+    list[i] = list[best];
+    list[best] = held;
+  }
+}
+
+void update_history(const MoveRec &move, int ply, int quiescence, int depth) {
+  SearchState &s = search_state;
+  int from = move.from_row * 8 + move.from_file;
+  int to = move.to_row * 8 + move.to_file;
+  if (quiescence == 0) s.history[from][to] += depth;
+  if (s.killer1[ply].from != from || s.killer1[ply].to != to) {
+    s.killer2[ply] = s.killer1[ply];
+    s.killer1[ply] = {from, to};
+  }
+}
