@@ -429,6 +429,8 @@ int quiesce(Board &board, int qdepth, int force_all, int ply, int depth) {
   if (list[first].mate != 0) {
     free_ply_lists(ply + 1);
     list[first].score = MATE_SCORE;
+    s.pv[ply][ply] = list[first];
+    s.pv_end[ply] = ply + 1;
     return MATE_SCORE;
   }
   if (first != 0) {
