@@ -71,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Black's pawn captures towards the lower file first, then advances.
         GeneratorCase{"4k3/8/8/8/8/8/2p5/1N1QK3 b - - 0 1",
                       {"c2b1q", "c2b1n", "c2b1b", "c2d1q", "c2d1n", "c2d1b"},
-                      {"c2b1q", "c2b1n", "c2b1b", "c2d1q", "c2d1n", "c2d1b", "c2c1q", "c2c1n", "c2c1b"}}));
+                      {"c2b1q", "c2b1n", "c2b1b", "c2d1q", "c2d1n", "c2d1b", "c2c1q", "c2c1n", "c2c1b"}}),
+    [](const ::testing::TestParamInfo<GeneratorCase> &param_info) { return "case" + std::to_string(param_info.index); });
 
 TEST_F(SearchTest, CheckTargetOnAKingIsReported) {
   // White's rook attacks the Black king with White to move: an illegal
