@@ -1,7 +1,11 @@
 // xboard mode through the real program: the quiet output, the protocol
 // commands' replies and the computer's answers in the protocol's forms.
+#include <regex>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "e2e/gui_driver.h"
 #include "e2e/run.h"
 
 namespace {
@@ -18,6 +22,58 @@ TEST(Xboard, QuietOutputAndTheRepliesToUnknownLines) {
   EXPECT_EQ(r.status, 1);
 }
 
+TEST(Xboard, TimeAndOtimSetTheClocksAndSwitchThemOn) {
+  // A standing wall clock, so that "clock" charges nothing.
+  RunOptions still{.env = {"VARNHOLT_CLOCK=1000+0"}};
+  RunResult r = run_program("xboard\ntime 30000\notim 3600\nclock\nquit\n", still);
+  EXPECT_EQ(r.out, XBOARD_ON + "TIMER ON  White: 300s  Black: 36s\n" + GOODBYE);
+  RunResult ignored = run_program("xboard\ntime 99\notim 3000000\nclock\nquit\n", still);
+  EXPECT_EQ(ignored.out, XBOARD_ON + "TIMER ON  White: 300s  Black: 300s\n" + GOODBYE);
+}
+
+TEST(Xboard, ResultLinesChangeNothing) {
+  // Learning from a resignation belongs to the book, which does not learn yet.
+  RunResult r = run_program("xboard\nforce\nresult 0-1 {White resigns}\nresult 1-0 {Black resigns}\ne2e4\nquit\n");
+  EXPECT_EQ(r.out, XBOARD_ON + GOODBYE);
+}
+
+TEST(Xboard, RepetitionIsAnnouncedInTheProtocolsForm) {
+  RunResult r = run_program("xboard\nforce\ng1f3\ng8f6\nf3g1\nf6g8\ng1f3\ng8f6\nf3g1\nf6g8\nquit\n");
+  EXPECT_EQ(r.out, XBOARD_ON + "1/2-1/2 {Draw by repetition}\n" + GOODBYE);
+}
+
+TEST(Xboard, ThinkingLinesOnlyWithPost) {
+  // Depth 4 without a clock: exactly three iterations, one line each.
+  RunResult posted = run_program("xboard\nnew\nsd 4\npost\nwhite\nquit\n", {.args = {"L0"}});
+  std::istringstream lines(posted.out);
+  std::string line;
+  std::vector<std::string> thinking;
+  const std::regex shape(R"(^(\d+) (-?\d+) (\d+) (\d+) ((?:[a-h][1-8][a-h][1-8][qrbn]?[+#]?|<HT>) {1,2})+$)");
+  long last_nodes = 0;
+  while (std::getline(lines, line)) {
+    std::smatch m;
+    if (!std::regex_match(line, m, shape)) continue;
+    thinking.push_back(m[1]);
+    long nodes = std::stol(m[4]);
+    EXPECT_GE(nodes, last_nodes) << "the node count is the running total: " << line;
+    last_nodes = nodes;
+  }
+  EXPECT_EQ(thinking, (std::vector<std::string>{"2", "3", "4"})) << posted.out;
+  EXPECT_TRUE(contains_in_order(posted.out, {"Varnholt Plays White!\nCurrent Position=0.00\n2 ", "\nmove "}));
+
+  RunResult quiet = run_program("xboard\nnew\nsd 4\nwhite\nquit\n", {.args = {"L0"}});
+  std::size_t move = quiet.out.find("move ");
+  ASSERT_NE(move, std::string::npos) << quiet.out;
+  EXPECT_EQ(quiet.out.substr(0, move), XBOARD_ON + "Varnholt Plays White!\nCurrent Position=0.00\n");
+}
+
+TEST(Xboard, HintAnswersInCoordinateForm) {
+  RunResult r = run_program("xboard\nforce\ne2e4\nhint\nquit\n", {.args = {"L0"}});
+  std::regex hint("Hint: [a-h][1-8][a-h][1-8][qrbn]?[+#]?\n");
+  EXPECT_TRUE(std::regex_search(r.out, hint)) << r.out;
+  EXPECT_EQ(r.out.find("move "), std::string::npos) << "the hint is not played";
+}
+
 TEST(Xboard, SideCommandsKeepTheirMessages) {
   RunResult r = run_program("xboard\nforce\nblack\nwhite\nforce\nquit\n");
   EXPECT_EQ(r.out, XBOARD_ON + "Varnholt Plays Black!\n" + "Varnholt Plays White!\n" + GOODBYE);
@@ -26,4 +82,20 @@ TEST(Xboard, SideCommandsKeepTheirMessages) {
 TEST(Xboard, InterfaceMovesAreTypedMovesWithoutPromptsOrBoards) {
   RunResult r = run_program("xboard\nforce\ne2e4\ne7e5\ne2e4\nquit\n");
   EXPECT_EQ(r.out, XBOARD_ON + "    Illegal Move!\n" + GOODBYE);
+}
+
+// Whole games against a scripted GUI (tests/gui/xboard_driver.mjs): the
+// start-up and colour sequences xboard sends, SIGINT before every opponent
+// move, time and otim from the GUI's clocks, a second game after result and
+// new; every move checked with chess.js.
+TEST(XboardGui, ClassicalControlBothColoursInOneProcess) {
+  DriverRun r = run_gui_driver({"--mode", "gui", "--control", "classical", "--colours", "w,b", "--seed", "1"}, 400);
+  if (!r.skip_reason.empty()) GTEST_SKIP() << r.skip_reason;
+  EXPECT_EQ(r.status, 0) << r.out;
+}
+
+TEST(XboardGui, IncrementControlBothColoursInOneProcess) {
+  DriverRun r = run_gui_driver({"--mode", "gui", "--control", "increment", "--colours", "b,w", "--seed", "2"}, 400);
+  if (!r.skip_reason.empty()) GTEST_SKIP() << r.skip_reason;
+  EXPECT_EQ(r.status, 0) << r.out;
 }

@@ -5,7 +5,7 @@
 //
 //   node xboard_driver.mjs --binary PATH --chessjs FOLDER --mode gui|selfplay
 //        [--control classical|increment] [--colours w,b] [--games N]
-//        [--depth N] [--seed N] [--max-plies N]
+//        [--first-opening K] [--depth N] [--seed N] [--max-plies N]
 //
 // gui:      the program plays the colours given, one game each, in one process;
 //           a random-and-greedy opponent, SIGINT before every opponent move,
@@ -23,10 +23,10 @@ const options = parseOptions(process.argv.slice(2));
 const { Chess } = createRequire(path.join(options.chessjs, 'index.js'))('chess.js');
 
 function parseOptions(argv) {
-  const o = { mode: 'gui', control: 'classical', colours: 'w,b', games: 4, depth: 3, seed: 1, maxPlies: 160 };
+  const o = { mode: 'gui', control: 'classical', colours: 'w,b', games: 4, firstOpening: 0, depth: 3, seed: 1, maxPlies: 160 };
   for (let i = 0; i + 1 < argv.length; i += 2) {
     const key = argv[i].replace(/^--/, '').replace(/-(\w)/g, (_, c) => c.toUpperCase());
-    o[key] = ['games', 'depth', 'seed', 'maxPlies'].includes(key) ? Number(argv[i + 1]) : argv[i + 1];
+    o[key] = ['games', 'firstOpening', 'depth', 'seed', 'maxPlies'].includes(key) ? Number(argv[i + 1]) : argv[i + 1];
   }
   if (!o.binary || !o.chessjs) fail('--binary and --chessjs are required');
   return o;
@@ -324,7 +324,17 @@ function resultText(end) {
   return `1/2-1/2 {Xboard adjudication: ${end}}`;
 }
 
+// What the games exercised, summed over the run.
+const totals = { games: 0, plies: 0, castling: 0, promotion: 0, enPassant: 0 };
+
 function finish(game, result) {
+  for (const m of game.chess.history({ verbose: true })) {
+    if (/[kq]/.test(m.flags)) totals.castling += 1;
+    if (m.flags.includes('p')) totals.promotion += 1;
+    if (m.flags.includes('e')) totals.enPassant += 1;
+  }
+  totals.games += 1;
+  totals.plies += game.plies;
   send(`result ${result}`);
   send('force');
   interrupt();
@@ -344,6 +354,9 @@ const OPENINGS = [
   ['g2g3', 'g7g6', 'f1g2', 'f8g7', 'g1f3', 'g8f6', 'e1g1', 'e8g8'],
   ['e2e4', 'e7e6', 'd2d4', 'd7d5', 'e4e5', 'c7c5', 'c2c3', 'b8c6'],
   ['c2c4', 'e7e5', 'b1c3', 'g8f6', 'g2g3', 'd7d5', 'c4d5', 'f6d5'],
+  // Both leave an en-passant capture to the side to move.
+  ['e2e4', 'g8f6', 'e4e5', 'd7d5'],
+  ['d2d4', 'c7c5', 'd4d5', 'e7e5'],
 ];
 
 async function selfplayGame(opening) {
@@ -398,10 +411,11 @@ async function main() {
     for (const colour of options.colours.split(',')) await guiGame(colour, options.control);
   } else {
     startEngine(['L0']);
-    for (let g = 0; g < options.games; ++g) await selfplayGame(OPENINGS[g % OPENINGS.length]);
+    for (let g = 0; g < options.games; ++g) await selfplayGame(OPENINGS[(options.firstOpening + g) % OPENINGS.length]);
   }
   await closeEngine();
-  console.log('ok');
+  if (process.env.DRIVER_TRANSCRIPT) for (const l of engine.transcript) console.log(l);
+  console.log(`ok: ${JSON.stringify(totals)}`);
 }
 
 main().catch((error) => fail(error.stack || String(error)));
