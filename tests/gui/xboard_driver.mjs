@@ -19,6 +19,7 @@ import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 
+let engine = null;  // the running program, once started
 const options = parseOptions(process.argv.slice(2));
 const { Chess } = createRequire(path.join(options.chessjs, 'index.js'))('chess.js');
 
@@ -56,8 +57,6 @@ function randomGenerator(seed) {
 const random = randomGenerator(options.seed);
 
 // ---- the program on the other end of the pipes ----
-
-let engine = null;
 
 function startEngine(args) {
   const folder = mkdtempSync(path.join(tmpdir(), 'varnholt-gui-'));
