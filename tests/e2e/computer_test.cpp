@@ -131,3 +131,11 @@ TEST(Computer, ResignsOnlyAfterADeepEnoughSearchAndNeverWhenFightingToTheDeath) 
   EXPECT_EQ(death.out.find("Resign!"), std::string::npos);
   EXPECT_TRUE(contains_in_order(death.out, {"\nBest = ", "\n[32]B:>"}));
 }
+
+TEST(Computer, AutomaticMovesPlayBothSidesThenAutoMoveReturns) {
+  RunResult r = run_program("auto\n3\ncomp\nquit\n", {.args = UNTIMED});
+  EXPECT_TRUE(contains_in_order(r.out, {"How Many Automoves? - ", "\n[1]W:>Thinking ", "\nCurrent Position\n",
+                                        "\n[1]B:>Thinking ", "\nCurrent Position\n", "\n[2]W:>Thinking ",
+                                        "\nCurrent Position\n", "\n[2]B:>", "Thinking ", "\nBest = ", "\n[2]B:>"}));
+  EXPECT_EQ(count_of(r.out, "\nCurrent Position\n"), 3u) << "the fourth search is only shown";
+}
