@@ -89,7 +89,8 @@ TEST(Xboard, InterfaceMovesAreTypedMovesWithoutPromptsOrBoards) {
 // move, time and otim from the GUI's clocks, a second game after result and
 // new; every move checked with chess.js.
 TEST(XboardGui, ClassicalControlBothColoursInOneProcess) {
-  DriverRun r = run_gui_driver({"--mode", "gui", "--control", "classical", "--colours", "w,b", "--seed", "1"}, 400);
+  DriverRun r = run_gui_driver(
+      {"--mode", "gui", "--control", "classical", "--opponent", "careful", "--colours", "w,b", "--seed", "1"}, 400);
   if (!r.skip_reason.empty()) GTEST_SKIP() << r.skip_reason;
   EXPECT_EQ(r.status, 0) << r.out;
 }

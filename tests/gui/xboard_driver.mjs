@@ -4,7 +4,7 @@
 // independent rules implementation.
 //
 //   node xboard_driver.mjs --binary PATH --chessjs FOLDER --mode gui|selfplay
-//        [--control classical|increment] [--colours w,b] [--games N]
+//        [--control classical|increment] [--opponent greedy|careful] [--colours w,b] [--games N]
 //        [--first-opening K] [--depth N] [--seed N] [--max-plies N]
 //
 // gui:      the program plays the colours given, one game each, in one process;
@@ -24,7 +24,7 @@ const options = parseOptions(process.argv.slice(2));
 const { Chess } = createRequire(path.join(options.chessjs, 'index.js'))('chess.js');
 
 function parseOptions(argv) {
-  const o = { mode: 'gui', control: 'classical', colours: 'w,b', games: 4, firstOpening: 0, depth: 3, seed: 1, maxPlies: 160 };
+  const o = { mode: 'gui', control: 'classical', opponent: 'greedy', colours: 'w,b', games: 4, firstOpening: 0, depth: 3, seed: 1, maxPlies: 160 };
   for (let i = 0; i + 1 < argv.length; i += 2) {
     const key = argv[i].replace(/^--/, '').replace(/-(\w)/g, (_, c) => c.toUpperCase());
     o[key] = ['games', 'firstOpening', 'depth', 'seed', 'maxPlies'].includes(key) ? Number(argv[i + 1]) : argv[i + 1];
@@ -216,9 +216,26 @@ async function expectAnnouncement(end) {
   if (want === 'mate' && !reply.line.startsWith(end.slice(5))) fail(`wrong mate announcement "${reply.line}"`);
 }
 
+// The GUI's own side: half the time the most valuable capture, else any move
+// ("greedy"); or a move that wins the most and leaves nothing hanging, ties
+// broken at random ("careful"), which makes for longer games.
 function pickOpponentMove(chess) {
   const moves = chess.moves({ verbose: true });
-  const value = { p: 1, n: 3, b: 3, r: 5, q: 9 };
+  const value = { p: 1, n: 3, b: 3, r: 5, q: 9, k: 0 };
+  if (options.opponent === 'careful') {
+    const enemy = chess.turn() === 'w' ? 'b' : 'w';
+    let best = null;
+    let bestScore = -Infinity;
+    for (const m of moves) {
+      let score = random() * 2 + (m.captured ? 10 * value[m.captured] : 0) + (m.promotion ? 80 : 0);
+      if (m.piece !== 'k' && chess.isAttacked(m.to, enemy)) score -= 10 * value[m.piece];
+      if (score > bestScore) {
+        bestScore = score;
+        best = m;
+      }
+    }
+    return best;
+  }
   if (random() < 0.5) {
     const captures = moves.filter((m) => m.captured);
     if (captures.length > 0) {
@@ -235,7 +252,7 @@ const coordinate = (m) => m.from + m.to + (m.promotion || '');
 
 const CONTROLS = {
   // level line, clock in centiseconds, moves per period (0: whole game), increment
-  classical: { level: 'level 40 0:20 0', base: 2000, perPeriod: 40, increment: 0 },
+  classical: { level: 'level 40 0:10 0', base: 1000, perPeriod: 40, increment: 0 },
   increment: { level: 'level 0 0:08 1', base: 800, perPeriod: 0, increment: 100 },
 };
 
@@ -284,12 +301,14 @@ async function guiGame(colour, control) {
   }
   for (;;) {
     const reply = await engineReply(60000);
+    game.clock = clocks.engine;
     if (reply.kind === 'resign') return finish(game, engineSide === 'w' ? '0-1 {White resigns}' : '1-0 {Black resigns}');
     if (reply.kind !== 'move') fail(`unexpected "${reply.line}" where a move was due`);
     const spent = Math.round((Date.now() - started) / 10);
     applyEngineMove(game, reply.line);
     engineMoves += 1;
     clocks.engine -= spent;
+    game.clock = clocks.engine;
     if (clocks.engine <= 0) fail(`the program lost on time after its move ${engineMoves}`);
     clocks.engine += c.increment;
     if (c.perPeriod > 0 && engineMoves % c.perPeriod === 0) clocks.engine += c.base;
@@ -337,7 +356,8 @@ function finish(game, result) {
   send(`result ${result}`);
   send('force');
   interrupt();
-  console.log(`game: ${game.plies} plies, ${result}`);
+  const clock = game.clock === undefined ? '' : `, the program's clock ${game.clock} cs`;
+  console.log(`game: ${game.plies} plies, ${result}${clock}`);
   console.log(game.chess.pgn({ maxWidth: 100 }));
   return game;
 }
