@@ -103,6 +103,19 @@ TEST(Settings, AutoWithNoMovesLeavesAutomaticMoveOn) {
   });
 }
 
+TEST(Settings, AutoWithTwoPlaysOneMoveForEachSideThenStops) {
+  // Untimed depth-3 searches; afterwards cmove shows auto_move back at 0.
+  RunResult r = run_program("auto\n2\ncmove\nquit\n", {.args = {"D3", "L0"}});
+  EXPECT_TRUE(contains_in_order(r.out, {P + "How Many Automoves? - ", P + "Thinking ", "\nBest = ",
+                                        "\nCurrent Position\n", "\n[1]B:>Thinking ", "\nBest = ",
+                                        "\nCurrent Position\n", "\n[2]W:>\n[2]W:>Computer Automatic Move ON"}));
+  std::size_t boards = 0;
+  for (std::size_t at = r.out.find("Current Position\n"); at != std::string::npos;
+       at = r.out.find("Current Position\n", at + 1))
+    ++boards;
+  EXPECT_EQ(boards, 2u);
+}
+
 TEST(Screens, HelpScreensExactly) {
   const std::string help =
       "\n    Command List"
