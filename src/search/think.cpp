@@ -129,12 +129,7 @@ MoveRec think(Board &board, int hash_size, int post, int analysis, int min_depth
   clear_attack_counts();
   clear_tables(s);
 
-  s.empty_move = MoveRec{};
-  s.empty_move.from_file = -1;
-  s.empty_move.from_row = -1;
-  s.empty_move.to_file = -1;
-  s.empty_move.to_row = -1;
-  s.empty_move.score = EMPTY_MOVE_SCORE;
+  s.empty_move = MoveRec{-1, -1, -1, -1, EMPTY_MOVE_SCORE, 0, 0, 0, 0, 0, 0, 0};
   reset_ply(0);
   s.analysis = analysis;
   s.root_runner_up = EMPTY_MOVE_SCORE;
