@@ -33,11 +33,10 @@ const char *const BARE_KINGS =
     "e2e4 f7f5 e4f5 b8a6 f1a6 b7a6 f5f6 g8f6 d1h5 f6h5 f2f4 h5f4 d2d3 f4g2 e1e2 g7g5 c1g5 g2h4 g5e7 d8e7 e2d2 e7a3 "
     "b1a3 f8a3 b2a3 h4f3 g1f3 h7h6 f3g5 h6g5 h2h4 g5h4 h1h4 h8h4 a3a4 h4a4 c2c4 a4a2 a1a2 a6a5 a2a5 a7a6 a5a6 c8a6 "
     "d3d4 a6c4 d4d5 c4d5 d2d3 d5e4 d3e4 d7d5 e4d5 c7c5 d5c5 a8b8 c5c6 b8b6 c6b6";
-// Black to move with two pawns against most of White's army.
+// Black to move, a queen and more behind, with no mate in sight.
 const char *const BLACK_LOST =
-    "g2g3 b8c6 f2f3 c6a5 g1h3 b7b5 d2d3 h7h6 c1h6 d7d6 h6g7 b5b4 g7h8 g8h6 a2a4 c8f5 h3f2 a7a6 h8c3 h6g8 c3b4 a8c8 "
-    "b4a5 c7c6 a5d8 f5g6 d8e7 f8g7 e7d6 e8d7 d6b8 f7f6 h2h3 g6e8 g3g4 e8g6 a1a2 g7h6 b1a3 g8e7 e2e4 a6a5 d1b1 h6c1 "
-    "b1c1 c8h8 c1b1 h8h4 a3b5 e7d5 e4d5 d7e7 d5c6 e7f8 b1c1 g6h5 g4h5 f8g7 b5d6 g7f8 c1d2 h4c4 d6c4";
+    "g1f3 b7b6 f3g1 b8a6 c2c3 f7f6 a2a3 f6f5 h2h3 h7h6 d1c2 d7d6 c2f5 a6b8 f5c8 b6b5 c8d8 e8f7 d8f8 f7e6 f8g8 e6f6 "
+    "g8h8";
 
 std::size_t count_of(const std::string &text, const std::string &piece) {
   std::size_t n = 0;
@@ -122,14 +121,26 @@ TEST(Computer, BareKingsGetTheDrawAnswer) {
 TEST(Computer, ResignsOnlyAfterADeepEnoughSearchAndNeverWhenFightingToTheDeath) {
   // Depth 6 without a clock runs five iterations: deep enough to resign.
   RunResult deep = run_program(moves(BLACK_LOST) + "black\nquit\n", {.args = {"D6", "L0"}});
-  EXPECT_TRUE(contains_in_order(deep.out, {"Varnholt Plays Black!\n", "\nBest = Resign!\n", "\n[32]B:>"}));
+  EXPECT_TRUE(contains_in_order(deep.out, {"Varnholt Plays Black!\n", "\nBest = Resign!\n", "\n[12]B:>"}));
   // Depth 5 runs four: the computer plays on.
   RunResult shallow = run_program(moves(BLACK_LOST) + "black\nquit\n", {.args = {"D5", "L0"}});
   EXPECT_EQ(shallow.out.find("Resign!"), std::string::npos);
-  EXPECT_TRUE(contains_in_order(shallow.out, {"\nBest = ", "\nCurrent Position\n", "\n[33]W"}));
+  EXPECT_TRUE(contains_in_order(shallow.out, {"\nBest = ", "\nCurrent Position\n", "\n[13]W"}));
   RunResult death = run_program(moves(BLACK_LOST) + "comp\nquit\n", {.args = {"D6", "L0", "death"}});
   EXPECT_EQ(death.out.find("Resign!"), std::string::npos);
-  EXPECT_TRUE(contains_in_order(death.out, {"\nBest = ", "\n[32]B:>"}));
+  EXPECT_TRUE(contains_in_order(death.out, {"\nBest = ", "\n[12]B:>"}));
+}
+
+TEST(Computer, ResignsInXboardFormOnlyWithABudgetAboveOneSecond) {
+  // xboard mode asks for a budget above one second instead of the depth
+  // setting; "sd 6" keeps five iterations the least the search runs. (In a
+  // lost position the search stretches its time, so this one takes seconds.)
+  RunResult xboard = run_program("xboard\nforce\n" + moves(BLACK_LOST) + "sd 6\nst 2\nblack\nquit\n");
+  EXPECT_TRUE(contains_in_order(xboard.out, {"Varnholt Plays Black!\n", "resign\n"}));
+  EXPECT_EQ(xboard.out.find("move "), std::string::npos);
+  RunResult one_second = run_program("xboard\nforce\n" + moves(BLACK_LOST) + "sd 6\nblack\nquit\n", {.args = {"L1"}});
+  EXPECT_EQ(one_second.out.find("resign"), std::string::npos);
+  EXPECT_NE(one_second.out.find("\nmove "), std::string::npos) << one_second.out;
 }
 
 TEST(Computer, AutomaticMovesPlayBothSidesThenAutoMoveReturns) {
