@@ -38,8 +38,10 @@ inline bool bishop_checks_from(const Board &b, int f, int r, int kf, int kr) {
 enum class Keep { captures, rook_checks, bishop_checks, queen_checks };
 
 // Walks the given lines from (f, r) and keeps enemy pieces, and for the
-// check families the empty squares that attack the enemy king.
-int slide(int f, int r, const Board &b, int side, const int (*lines)[2], int n, Keep keep, int kf, int kr) {
+// check families the empty squares that attack the enemy king. A template,
+// so that the captures family pays nothing for the check tests.
+template <Keep keep>
+int slide(int f, int r, const Board &b, int side, const int (*lines)[2], int n, int kf, int kr) {
   for (int l = 0; l < 4; ++l) {
     for (int nf = f + lines[l][0], nr = r + lines[l][1]; on_board(nf, nr); nf += lines[l][0], nr += lines[l][1]) {
       std::int32_t code = b.sq[nr * 8 + nf];
@@ -47,6 +49,7 @@ int slide(int f, int r, const Board &b, int side, const int (*lines)[2], int n, 
         if (enemy_piece(code, side)) n = add_target(n, nf, nr);
         break;
       }
+      if constexpr (keep == Keep::captures) continue;
       bool checks = false;
       switch (keep) {
         case Keep::captures: break;
@@ -62,7 +65,8 @@ int slide(int f, int r, const Board &b, int side, const int (*lines)[2], int n, 
   return n;
 }
 
-int knight_jumps(int f, int r, const Board &b, int side, bool checks, int kf, int kr) {
+template <bool checks>
+int knight_jumps(int f, int r, const Board &b, int side, int kf, int kr) {
   int n = 0;
   for (const auto &j : KNIGHT_JUMPS) {
     int nf = f + j[0], nr = r + j[1];
@@ -171,15 +175,15 @@ int pawn_capture_targets(int file, int row, const Board &board, int side) {
 }
 
 int rook_capture_targets(int file, int row, const Board &board, int side) {
-  return slide(file, row, board, side, ROOK_LINES, 0, Keep::captures, 0, 0);
+  return slide<Keep::captures>(file, row, board, side, ROOK_LINES, 0, 0, 0);
 }
 
 int knight_capture_targets(int file, int row, const Board &board, int side) {
-  return knight_jumps(file, row, board, side, false, 0, 0);
+  return knight_jumps<false>(file, row, board, side, 0, 0);
 }
 
 int bishop_capture_targets(int file, int row, const Board &board, int side, int start) {
-  return slide(file, row, board, side, BISHOP_LINES, start, Keep::captures, 0, 0);
+  return slide<Keep::captures>(file, row, board, side, BISHOP_LINES, start, 0, 0);
 }
 
 int queen_capture_targets(int file, int row, const Board &board, int side) {
@@ -206,20 +210,20 @@ int pawn_check_targets(int file, int row, const Board &board, int side, int kf, 
 }
 
 int rook_check_targets(int file, int row, const Board &board, int side, int kf, int kr) {
-  return slide(file, row, board, side, ROOK_LINES, 0, Keep::rook_checks, kf, kr);
+  return slide<Keep::rook_checks>(file, row, board, side, ROOK_LINES, 0, kf, kr);
 }
 
 int knight_check_targets(int file, int row, const Board &board, int side, int kf, int kr) {
-  return knight_jumps(file, row, board, side, true, kf, kr);
+  return knight_jumps<true>(file, row, board, side, kf, kr);
 }
 
 int bishop_check_targets(int file, int row, const Board &board, int side, int kf, int kr, int start) {
-  return slide(file, row, board, side, BISHOP_LINES, start, Keep::bishop_checks, kf, kr);
+  return slide<Keep::bishop_checks>(file, row, board, side, BISHOP_LINES, start, kf, kr);
 }
 
 int queen_check_targets(int file, int row, const Board &board, int side, int kf, int kr) {
-  int n = slide(file, row, board, side, ROOK_LINES, 0, Keep::queen_checks, kf, kr);
-  return slide(file, row, board, side, BISHOP_LINES, n, Keep::queen_checks, kf, kr);
+  int n = slide<Keep::queen_checks>(file, row, board, side, ROOK_LINES, 0, kf, kr);
+  return slide<Keep::queen_checks>(file, row, board, side, BISHOP_LINES, n, kf, kr);
 }
 
 int gen_king_captures(Board &board, int side, int ply) {

@@ -16,6 +16,7 @@ inline int centre_distance(int f) { return f <= 3 ? 3 - f : f - 4; }
 
 constexpr std::int32_t PV_MOVE_SCORE = 10000000;
 constexpr std::int32_t HASH_MOVE_BONUS = 5000000;
+constexpr int HISTORY_CAP = 1 << 30;
 
 // First occupied square from (f, r) stepping by (df, dr), or 0 at the edge.
 inline std::int32_t first_piece(const Board &b, int f, int r, int df, int dr) {
@@ -175,7 +176,8 @@ void update_history(const MoveRec &move, int ply, int quiescence, int depth) {
   SearchState &s = search_state;
   int from = move.from_row * 8 + move.from_file;
   int to = move.to_row * 8 + move.to_file;
-  if (quiescence == 0) s.history[from][to] += depth;
+  // Capped so that no counter, nor an ordering score it joins, can overflow in a very long search.
+  if (quiescence == 0 && s.history[from][to] < HISTORY_CAP) s.history[from][to] += depth;
   if (s.killer1[ply].from != from || s.killer1[ply].to != to) {
     s.killer2[ply] = s.killer1[ply];
     s.killer1[ply] = {from, to};

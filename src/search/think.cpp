@@ -21,7 +21,7 @@ void clear_tables(SearchState &s) {
     s.killer2[p] = {};
     s.draw_flag[p] = 0;
     s.refuter_square[p] = -1;
-    s.best_move[p].from_file = -1;
+    s.best_move[p] = s.empty_move;
     for (auto &m : s.pv[p]) m.from_file = -1;
   }
   for (auto &m : s.pv_saved) m.from_file = -1;
@@ -127,9 +127,9 @@ MoveRec think(Board &board, int hash_size, int post, int analysis, int min_depth
 
   count_pawn_files(board);
   clear_attack_counts();
+  s.empty_move = MoveRec{-1, -1, -1, -1, EMPTY_MOVE_SCORE, 0, 0, 0, 0, 0, 0, 0};
   clear_tables(s);
 
-  s.empty_move = MoveRec{-1, -1, -1, -1, EMPTY_MOVE_SCORE, 0, 0, 0, 0, 0, 0, 0};
   reset_ply(0);
   s.analysis = analysis;
   s.root_runner_up = EMPTY_MOVE_SCORE;

@@ -110,6 +110,9 @@ TEST_F(ThinkTest, OneLegalMoveInPlayStopsAfterTheFirstIteration) {
   EXPECT_EQ(count_of(printed, "{L"), 1);
   EXPECT_EQ(search_state.search_depth_reached, 0);
   EXPECT_NE(printed.find("[1 Move]  "), std::string::npos) << printed;
+  // With no second root move ever searched, analysis stops there too.
+  printed = search("k7/8/8/8/8/4n3/8/r6K w - - 0 1", analyse(4), out);
+  EXPECT_EQ(count_of(printed, "{L"), 1);
 }
 
 TEST_F(ThinkTest, XboardThinkingLines) {
