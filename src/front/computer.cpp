@@ -49,22 +49,6 @@ bool entitled_to_play(const FrontState &fs) {
   return s.auto_move == 1 || s.computer_side == fs.game.side_to_move || s.computer_side == 3;
 }
 
-// Only the from square counts, whatever the piece: a move from the king's or
-// a rook's home square ends the rights it stands for.
-void update_castling(CastleRights &castle, const MoveRec &m, int side) {
-  const int row = side == WHITE ? 7 : 0;
-  int &king_side = castle.flag[2 * (side - 1)];
-  int &queen_side = castle.flag[2 * (side - 1) + 1];
-  if (m.castle != 0) {
-    king_side = queen_side = 0;
-    return;
-  }
-  if (m.from_row != row) return;
-  if (m.from_file == 4) king_side = queen_side = 0;
-  else if (m.from_file == 0) queen_side = 0;
-  else if (m.from_file == 7) king_side = 0;
-}
-
 void play_move(FrontState &fs, const MoveRec &m) {
   GameState &g = fs.game;
   Settings &s = fs.settings;
@@ -79,7 +63,7 @@ void play_move(FrontState &fs, const MoveRec &m) {
   for (int i = 0; i < 4; ++i) g.work_board.king[i] = after.king[i];
 
   g.castle_before[index] = g.castle;
-  update_castling(g.castle, m, side);
+  g.castle = rights_after(g.castle, m);
   store_move(side, g.move_number, m.from_file, m.from_row, m.to_file, m.to_row, m.castle, m.ep, m.promote,
              captured);
   g.side_to_move = opponent(side);
