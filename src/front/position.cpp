@@ -98,7 +98,8 @@ void retake_command(FrontState &fs, const char *line) {
   std::memcpy(g.position, b.sq, sizeof g.position);
   g.move_number = target / 2 + 1;
   g.side_to_move = target % 2 == 0 ? WHITE : BLACK;
-  g.castle = g.castle_before[target];
+  // Going to the current position takes nothing back: its rights stay.
+  if (target < current) g.castle = g.castle_before[target];
   if (!xboard_mode) print_board(g.work_board);
 }
 

@@ -204,8 +204,8 @@ TEST(Robustness, DamagedBookFiles) {
   }
 }
 
-// Fails: goto to the current position reads castle_before of a ply not yet played (position.cpp retake_command).
-TEST(Robustness, DISABLED_GotoTheCurrentPositionKeepsTheCastlingRights) {
+// Goto to the current position must not read the rights of a ply not yet played.
+TEST(Robustness, GotoTheCurrentPositionKeepsTheCastlingRights) {
   RunResult r = run_program("e2e4\ne7e5\na2a4\na7a5\na1a3\na8a6\ngoto\n4\nw\ndfen\nquit\n");
   EXPECT_TRUE(contains_in_order(r.out, {"(W)hite or (B)lack? ", "FEN is: 1nbqkbnr/1ppp1ppp/r7/p3p3/P3P3/R7/1PPP1PPP/1NBQKBNR w Kk -\n"}));
 }
