@@ -154,17 +154,8 @@ void child_ply(const MoveRec &move, int moving_piece, int ply) {
   }
   child.on_pv = node.on_pv == 1 && moves_equal(&move, &s.pv[0][ply]) != 0 ? 1 : 0;
 
-  child.castle = node.castle;
+  child.castle = rights_after(node.castle, move);
   int kind = kind_of(moving_piece);
-  int home = node.side == WHITE ? 7 : 0;
-  int king_side = node.side == WHITE ? 0 : 2;
-  if (move.castle != 0 || kind == KING) {
-    child.castle.flag[king_side] = 0;
-    child.castle.flag[king_side + 1] = 0;
-  } else if (kind == ROOK && move.from_row == home) {
-    if (move.from_file == 0) child.castle.flag[king_side + 1] = 0;
-    else if (move.from_file == 7) child.castle.flag[king_side] = 0;
-  }
 
   // A position after an irreversible move can repeat nothing before it.
   free_list(child.lists);
