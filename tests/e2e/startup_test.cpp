@@ -165,3 +165,23 @@ TEST(Startup, OptionValuesAndClamps) {
   RunResult black = run_program("e2e4\nskill\nx\nquit\n", {.args = {"sw5", "SB3"}});
   EXPECT_TRUE(contains_in_order(black.out, {"\n[1]B:>", "    New Skill Level [3] :- "}));
 }
+
+TEST(Loop, WordsInMixedCaseAreReadAsMoves) {
+  // Only all-capital and all-small forms are commands; anything else is a move.
+  struct Case {
+    const char *line;
+    const char *reply;
+  };
+  const Case cases[] = {
+      {"Board", "    Unknown Command!\n"},  // five characters, no promotion letter
+      {"Help", "    Illegal Move!\n"},
+      {"Undo", "    Illegal Move!\n"},
+      {"Quit", "    Illegal Move!\n"},
+      {"Hint", "    Illegal Move!\n"},
+  };
+  for (const Case &c : cases) {
+    RunResult r = run_program(std::string(c.line) + "\nQ\n");
+    EXPECT_EQ(r.out, session(PROMPT_1W + c.reply + PROMPT_1W + GOODBYE)) << c.line;
+    EXPECT_EQ(r.status, 1);
+  }
+}
