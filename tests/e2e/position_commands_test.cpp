@@ -4,34 +4,22 @@
 #include <vector>
 
 #include "e2e/run.h"
+#include "e2e/script.h"
 
 namespace {
+using script::board;
+
 std::string session(const std::string &body) { return std::string(WELCOME_NO_BOOK) + body + GOODBYE; }
 
 std::string prompt(int move, char side) { return "\n[" + std::to_string(move) + "]" + side + ":>"; }
 
-// The board display from its eight rows, rank 8 first.
-std::string board(const std::vector<std::string> &rows) {
-  static const char *const legend[8] = {"",
-                                        "     pP=Pawn",
-                                        "     rR=Rook",
-                                        "     nN=Knight     lower=Black",
-                                        "     bB=Bishop      CAPS=White",
-                                        "     qQ=Queen",
-                                        "     kK=King",
-                                        ""};
-  std::string text = "\nCurrent Position\n----------------\n";
-  for (std::size_t r = 0; r < 8; ++r) text += rows[r] + legend[r] + "\n";
-  return text;
-}
-
-const std::string START = board({"r n b q k b n r ", "p p p p p p p p ", ". . . . . . . . ", ". . . . . . . . ",
-                                 ". . . . . . . . ", ". . . . . . . . ", "P P P P P P P P ", "R N B Q K B N R "});
-const std::string AFTER_E4 = board({"r n b q k b n r ", "p p p p p p p p ", ". . . . . . . . ", ". . . . . . . . ",
-                                    ". . . . P . . . ", ". . . . . . . . ", "P P P P . P P P ", "R N B Q K B N R "});
-const std::string AFTER_E4_E5 = board({"r n b q k b n r ", "p p p p . p p p ", ". . . . . . . . ",
-                                       ". . . . p . . . ", ". . . . P . . . ", ". . . . . . . . ",
-                                       "P P P P . P P P ", "R N B Q K B N R "});
+const std::string START = board({"rnbqkbnr", "pppppppp", "........", "........",
+                                 "........", "........", "PPPPPPPP", "RNBQKBNR"});
+const std::string AFTER_E4 = board({"rnbqkbnr", "pppppppp", "........", "........",
+                                    "....P...", "........", "PPPP.PPP", "RNBQKBNR"});
+const std::string AFTER_E4_E5 = board({"rnbqkbnr", "pppp.ppp", "........",
+                                       "....p...", "....P...", "........",
+                                       "PPPP.PPP", "RNBQKBNR"});
 }  // namespace
 
 TEST(Retake, ThreeTimesFromE4E5) {
