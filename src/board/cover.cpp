@@ -113,7 +113,16 @@ DangerMap danger_map(int side, const Board &b) {
       move.to_row = to / 8;
       const std::int32_t target = b.sq[to];
       const bool takes_king = target == KING || target == -KING;
-      if (takes_king || in_check(copy_make_move(b, move, owner), owner) == 0) result[to] += owner == side ? 1 : -1;
+      Board after = copy_make_move(b, move, owner);
+      // Making a move counts whatever it lands on as an enemy loss; a piece
+      // replacing one of its own must not lower the enemy's count, or the
+      // check test would skip the enemy's real sliders.
+      const int kind = target < 0 ? -target : target;
+      if (is_own(owner, target) && kind >= ROOK && kind <= QUEEN) {
+        ++piece_count(after, opponent(owner), kind);
+        --piece_count(after, owner, kind);
+      }
+      if (takes_king || in_check(after, owner) == 0) result[to] += owner == side ? 1 : -1;
     }
   }
   return result;

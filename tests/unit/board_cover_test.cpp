@@ -150,3 +150,30 @@ TEST(DangerMap, PinnedPieceCountsOnlyTowardsAKing) {
   EXPECT_EQ(m[static_cast<std::size_t>(sq("e7"))], 0);
   EXPECT_EQ(m[static_cast<std::size_t>(sq("e2"))], -1);
 }
+
+TEST(DangerMap, DefendingAnOwnPieceKeepsTheEnemyCountsTrue) {
+  // Black's only rook, on d8, watches d1 through the White rook there. The
+  // king stepping onto d1 would stand in the rook's file, so it does not
+  // count; the Black rook's capture does.
+  Board b{};
+  b.sq[sq("e1")] = 6;
+  b.sq[sq("d1")] = 2;
+  b.sq[sq("d8")] = -2;
+  b.sq[sq("h8")] = -6;
+  board_from_squares(b, b.sq);
+  Board before = b;
+  DangerMap m = danger_map(WHITE, b);
+  EXPECT_EQ(m[static_cast<std::size_t>(sq("d1"))], -1);
+  // A bishop pinned by that rook counts nothing, not even for the own rook
+  // it defends.
+  Board p{};
+  p.sq[sq("e1")] = 6;
+  p.sq[sq("e2")] = 4;
+  p.sq[sq("d3")] = 2;
+  p.sq[sq("e8")] = -2;
+  p.sq[sq("a8")] = -6;
+  board_from_squares(p, p.sq);
+  DangerMap q = danger_map(WHITE, p);
+  EXPECT_EQ(q[static_cast<std::size_t>(sq("d3"))], 0);
+  EXPECT_EQ(std::memcmp(&before, &b, sizeof b), 0);
+}
