@@ -28,6 +28,7 @@ extern GameHistory game_history;
 
 inline int history_index(int side, int move_number) { return 2 * (move_number - 1) + (side - 1); }
 
+// Writes nothing for a slot outside the history.
 void store_move(int side, int move_number, int from_file, int from_row, int to_file, int to_row,
                 int castle, int ep, int promote, int captured);
 
