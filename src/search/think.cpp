@@ -22,9 +22,11 @@ void clear_tables(SearchState &s) {
     s.draw_flag[p] = 0;
     s.refuter_square[p] = -1;
     s.best_move[p] = s.empty_move;
-    for (auto &m : s.pv[p]) m.from_file = -1;
+    // Whole empty moves: a leftover castling kind or table mark would still
+    // match or stop the previous line of the new search.
+    for (auto &m : s.pv[p]) m = s.empty_move;
   }
-  for (auto &m : s.pv_saved) m.from_file = -1;
+  for (auto &m : s.pv_saved) m = s.empty_move;
 }
 
 // The xboard thinking line's moves: a move from the table ends the line.

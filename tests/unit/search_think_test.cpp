@@ -182,6 +182,27 @@ TEST_F(ThinkTest, RepetitionInsideTheSearchPathIsADraw) {
   EXPECT_LT(out.best.score + search_state.root_eval, -1000);
 }
 
+// One search is one search: what an earlier one left in the line tables
+// (a castling move, a move from the table) must not steer the next.
+TEST_F(ThinkTest, LeftoverLinesDoNotSteerTheNextSearch) {
+  const char *fen = "r3k2r/pppq1ppp/2npbn2/2b1p3/2B1P3/2NPBN2/PPPQ1PPP/R3K2R w KQkq - 0 1";
+  SearchOutcome fresh;
+  search(fen, analyse(3), fresh);
+
+  SearchState &s = search_state;
+  for (int p = 0; p < MAX_PLY; ++p) {
+    for (MoveRec &m : s.pv[p]) {
+      m.castle = 1 + p % 2;
+      m.table_mark = -1;
+    }
+  }
+  for (MoveRec &m : s.pv_saved) m.castle = 1;
+  SearchOutcome again;
+  search(fen, analyse(3), again);
+  EXPECT_EQ(again.nodes, fresh.nodes);
+  EXPECT_TRUE(moves_equal(&again.best, &fresh.best) != 0);
+}
+
 TEST_F(ThinkTest, Durations) {
   struct Case {
     double tenths;
