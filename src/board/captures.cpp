@@ -119,7 +119,10 @@ int check_targets(int kind, int f, int r, const Board &b, int side, int kf, int 
   }
 }
 
+// A full list drops the move rather than overrun (only a board no game can
+// reach has that many).
 inline void append(MoveRec *list, int &n, int ff, int fr, int tf, int tr, int ep, int promote) {
+  if (n >= MAX_MOVES) return;
   MoveRec &m = list[n++];
   m = MoveRec{};
   m.from_file = ff;
