@@ -6,11 +6,20 @@
 #include <cstdio>
 
 #include "board/random.h"
+#include "front/clocks.h"
 
 XboardClocks xboard_clocks;
 
 namespace {
 int &clock_of(GameState &g, int side) { return side == 1 ? g.clock_white : g.clock_black; }
+
+// Clocks that were off start from now, as "timer" starts them: the time that
+// passed while they stood is nobody's, and charging it could flag a side.
+void switch_clocks_on(FrontState &fs) {
+  if (fs.settings.timer_on == 1) return;
+  fs.settings.timer_on = 1;
+  fs.game.clock_stamp = wall_seconds();
+}
 }  // namespace
 
 int parse_field_number(const char *line, int k) {
@@ -38,6 +47,11 @@ void xboard_command(FrontState &fs) {
   std::fputs("\n", stdout);
 }
 
+void go_command(FrontState &fs) {
+  switch_clocks_on(fs);
+  fs.settings.computer_enabled = 1;
+}
+
 void random_command(FrontState &) {
   // VARNHOLT_SEED keeps test runs repeatable; otherwise the clock seeds.
   random_seed_from_environment_or_clock();
@@ -49,7 +63,7 @@ void result_command(FrontState &, const char *) {}
 
 void time_command(FrontState &fs, const char *line) {
   GameState &g = fs.game;
-  fs.settings.timer_on = 1;
+  switch_clocks_on(fs);
   int seconds = parse_field_number(line, 1) / 100;
   if (seconds <= 0 || seconds >= 30000) return;
   bool own = line[0] == 't' || line[0] == 'T';

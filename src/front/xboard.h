@@ -14,6 +14,8 @@ struct XboardClocks {
 extern XboardClocks xboard_clocks;
 
 void xboard_command(FrontState &fs);
+// "go": the clocks run and the computer may move by itself again.
+void go_command(FrontState &fs);
 void random_command(FrontState &fs);
 void result_command(FrontState &fs, const char *line);
 // "time" and "otim" with a number of centiseconds.

@@ -31,6 +31,15 @@ TEST(Xboard, TimeAndOtimSetTheClocksAndSwitchThemOn) {
   EXPECT_EQ(ignored.out, XBOARD_ON + "TIMER ON  White: 300s  Black: 300s\n" + GOODBYE);
 }
 
+TEST(Xboard, ClocksSwitchedOnByTheInterfaceStartFromThatMoment) {
+  // Readings 100 s apart: 1100 timer on, 1200 timer off (White pays 100),
+  // then the line that switches the clocks on again, then "clock". Only the
+  // time since that line may be charged, never the time they stood still.
+  RunOptions stepped{.env = {"VARNHOLT_CLOCK=1000+100"}};
+  RunResult r = run_program("xboard\ntimer\ntimer\ntime 30000\nclock\nquit\n", stepped);
+  EXPECT_EQ(r.out, XBOARD_ON + "TIMER ON!\nTIMER OFF!\nTIMER ON  White: 200s  Black: 300s\n" + GOODBYE);
+}
+
 TEST(Xboard, ResultLinesChangeNothing) {
   // Learning from a resignation belongs to the book, which does not learn yet.
   RunResult r = run_program("xboard\nforce\nresult 0-1 {White resigns}\nresult 1-0 {Black resigns}\ne2e4\nquit\n");
