@@ -239,12 +239,7 @@ const Command command_table[] = {
     {{"RANDOM", "random"}, Match::Exact, plain<random_command>, nullptr},
     {{"ANALYZE", "analyze"}, Match::Exact,
      [](FrontState &, const char *) { std::fputs("Error (unknown command): analyze", stdout); }, nullptr},
-    {{"GO", "go"}, Match::Exact,
-     [](FrontState &fs, const char *) {
-       fs.settings.timer_on = 1;
-       fs.settings.computer_enabled = 1;
-     },
-     nullptr},
+    {{"GO", "go"}, Match::Exact, plain<go_command>, nullptr},
     {{"XBOARD", "xboard"}, Match::Exact, plain<xboard_command>, nullptr},
     {{"LEVEL", "level"}, Match::Prefix, nothing, nullptr},
     {{"RESULT", "result"}, Match::Prefix, with_line<result_command>, nullptr},

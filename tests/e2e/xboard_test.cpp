@@ -38,6 +38,12 @@ TEST(Xboard, ClocksSwitchedOnByTheInterfaceStartFromThatMoment) {
   RunOptions stepped{.env = {"VARNHOLT_CLOCK=1000+100"}};
   RunResult r = run_program("xboard\ntimer\ntimer\ntime 30000\nclock\nquit\n", stepped);
   EXPECT_EQ(r.out, XBOARD_ON + "TIMER ON!\nTIMER OFF!\nTIMER ON  White: 200s  Black: 300s\n" + GOODBYE);
+  // "go" at the prompt, then a move: White is charged 100 s, not flagged
+  // for the 200 s since the timer last ran.
+  RunResult go = run_program("timer\ntimer\ngo\ne2e4\nquit\n", stepped);
+  EXPECT_TRUE(contains_in_order(go.out, {"TIMER OFF!\n", "\n[1]W:>", "\n[1]W:>", "White: 100s  Black: 300s\n\n[1]B:>"}))
+      << go.out;
+  EXPECT_EQ(go.out.find("out of time"), std::string::npos);
 }
 
 TEST(Xboard, ResultLinesChangeNothing) {
