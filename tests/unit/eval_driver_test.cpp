@@ -271,6 +271,27 @@ TEST_F(EvalDriver, RandomPositionsStaySymmetric) {
   }
 }
 
+// A FEN may put pawns on the first and eighth ranks, where no game can: every
+// evaluator still reads only squares of the board (the sanitizer build checks).
+TEST_F(EvalDriver, PawnsOnTheBackRanksAreScoredSafely) {
+  const char *fens[] = {
+      "P3k2p/8/8/8/8/8/8/p3K2P",           // pawn ending
+      "P3k2p/8/8/8/8/8/1r6/p3K1RP",        // rook ending
+      "P3k2p/8/8/8/8/8/1b6/p3K1BP",        // bishop ending
+      "P3k2p/8/8/8/8/8/1n6/p3K1NP",        // knight ending
+      "Pp2k2p/1q6/8/8/8/8/1Q6/pP2K2P",     // general evaluation
+      "PPPPkPPP/8/8/8/8/8/8/ppppKppp",     // every file full at both ends
+      "pppqkppp/8/8/8/8/8/8/PPPQKPPP",
+  };
+  for (const char *fen : fens) {
+    Board b = position(fen);
+    EvalNode n = node_of(b, CastleRights{{0, 0, 0, 0}});
+    int score = defsc(WHITE, b, n);
+    EXPECT_EQ(defsc(BLACK, b, n), -score) << fen;
+    EXPECT_TRUE(attack_counts_clear()) << fen;
+  }
+}
+
 TEST_F(EvalDriver, MaterialThatDoesNotAddUpEndsTheProgram) {
   Board start = position(START);
   EvalNode n = node_of(start);
