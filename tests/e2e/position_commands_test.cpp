@@ -91,6 +91,15 @@ TEST(Moves, BoundsAreCorrected) {
                                         "\nFinish at - \n 3.   D2 - D3       .......\n"}));
 }
 
+TEST(Moves, FinishAskedAgainWithNoNumberRunsToTheLastMove) {
+  // The unread answer is then read as a command; asking again with the old
+  // finish would never end.
+  RunResult r = run_program("e2e4\ne7e5\ng1f3\nb8c6\nmoves\n3\n1\nclock\nquit\n");
+  EXPECT_TRUE(contains_in_order(r.out, {prompt(3, 'W') + "\nStart at - \nFinish at - Illegal Entry\nFinish at - " +
+                                        "\n 3.   .......\n" + prompt(3, 'W') + "TIMER OFF  White: 300s  Black: 300s\n" +
+                                        prompt(3, 'W') + GOODBYE}));
+}
+
 TEST(Moves, ColumnsForOneAndTwoDigitMoveNumbers) {
   std::string input;
   for (char file = 'a'; file <= 'e'; ++file) {
