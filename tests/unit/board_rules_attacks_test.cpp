@@ -6,14 +6,9 @@
 
 #include "board/attacks.h"
 #include "board/setup.h"
+#include "unit/board_fixtures.h"
 
 namespace {
-
-FenPosition fen(const char *text) {
-  FenPosition p{};
-  EXPECT_TRUE(read_fen(text, p)) << text;
-  return p;
-}
 
 const char *const START = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 const char *const FOOLS_MATE = "rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3";

@@ -6,24 +6,12 @@
 
 #include "board/makemove.h"
 #include "board/setup.h"
+#include "unit/board_fixtures.h"
 
 namespace {
 
-FenPosition fen(const char *text) {
-  FenPosition p{};
-  EXPECT_TRUE(read_fen(text, p)) << text;
-  return p;
-}
-
 MoveRec move(int ff, int fr, int tf, int tr, int castle = 0, int ep = 0, int promote = 0) {
-  MoveRec m{};
-  m.from_file = ff;
-  m.from_row = fr;
-  m.to_file = tf;
-  m.to_row = tr;
-  m.castle = castle;
-  m.ep = ep;
-  m.promote = promote;
+  MoveRec m = test_move(ff, fr, tf, tr, castle, ep, promote);
   m.captured = 99;  // make_move must overwrite it
   return m;
 }

@@ -9,14 +9,9 @@
 #include "board/attacks.h"
 #include "board/movegen.h"
 #include "board/setup.h"
+#include "unit/board_fixtures.h"
 
 namespace {
-
-FenPosition fen(const char *text) {
-  FenPosition p{};
-  EXPECT_TRUE(read_fen(text, p)) << text;
-  return p;
-}
 
 std::string coord(const MoveRec &m) {
   std::string s;

@@ -7,22 +7,7 @@
 
 #include "board/board.h"
 #include "board/moves.h"
-
-namespace {
-
-MoveRec move(int ff, int fr, int tf, int tr, int castle = 0, int ep = 0, int promote = 0) {
-  MoveRec m{};
-  m.from_file = ff;
-  m.from_row = fr;
-  m.to_file = tf;
-  m.to_row = tr;
-  m.castle = castle;
-  m.ep = ep;
-  m.promote = promote;
-  return m;
-}
-
-}  // namespace
+#include "unit/board_fixtures.h"
 
 TEST(BoardRecord, ResetCountsAndMaterial) {
   Board b = reset_board();
@@ -109,14 +94,14 @@ TEST(MoveRecord, PackedForm) {
     MoveRec m;
     int squares, extras;
   } cases[] = {
-      {move(4, 6, 4, 4), 2356, 1},
-      {move(4, 7, 6, 7, 1), 4028, 33},
-      {move(4, 0, 2, 0, 2), 4 + 128 + 0, 65},
-      {move(3, 3, 4, 2, 0, -1), 1307, 0},
-      {move(5, 3, 4, 2, 0, 1), 5 + 24 + 256 + 1024, 2},
-      {move(4, 1, 4, 0, 0, 0, QUEEN), 268, 21},
-      {move(4, 6, 4, 7, 0, 0, -BISHOP), 4 + 48 + 256 + 3584, 17},
-      {move(-1, 6, 4, 4), 0, 0},
+      {test_move(4, 6, 4, 4), 2356, 1},
+      {test_move(4, 7, 6, 7, 1), 4028, 33},
+      {test_move(4, 0, 2, 0, 2), 4 + 128 + 0, 65},
+      {test_move(3, 3, 4, 2, 0, -1), 1307, 0},
+      {test_move(5, 3, 4, 2, 0, 1), 5 + 24 + 256 + 1024, 2},
+      {test_move(4, 1, 4, 0, 0, 0, QUEEN), 268, 21},
+      {test_move(4, 6, 4, 7, 0, 0, -BISHOP), 4 + 48 + 256 + 3584, 17},
+      {test_move(-1, 6, 4, 4), 0, 0},
   };
   for (const Case &c : cases) {
     PackedMove p = pack_move(&c.m);
@@ -131,9 +116,9 @@ TEST(MoveRecord, PackedForm) {
 }
 
 TEST(MoveRecord, EqualAndAlike) {
-  MoveRec castle = move(4, 7, 6, 7, 1);
-  MoveRec odd_castle = move(0, 0, 0, 0, 1);
-  MoveRec king_step = move(4, 7, 6, 7);
+  MoveRec castle = test_move(4, 7, 6, 7, 1);
+  MoveRec odd_castle = test_move(0, 0, 0, 0, 1);
+  MoveRec king_step = test_move(4, 7, 6, 7);
   EXPECT_EQ(moves_equal(&castle, &odd_castle), 1);
   EXPECT_EQ(moves_equal(&castle, &king_step), 0);
   EXPECT_EQ(moves_alike(&castle, &king_step), 1);
@@ -141,7 +126,7 @@ TEST(MoveRecord, EqualAndAlike) {
   EXPECT_EQ(moves_equal(&castle, nullptr), 0);
   EXPECT_EQ(moves_alike(nullptr, &castle), 0);
 
-  MoveRec a = move(4, 6, 4, 4);
+  MoveRec a = test_move(4, 6, 4, 4);
   MoveRec b = a;
   b.score = 900;
   b.check = 1;
@@ -151,12 +136,12 @@ TEST(MoveRecord, EqualAndAlike) {
   EXPECT_EQ(moves_equal(&a, &b), 1);
   EXPECT_EQ(moves_alike(&a, &b), 1);
 
-  MoveRec queen = move(1, 1, 1, 0, 0, 0, QUEEN);
-  MoveRec knight = move(1, 1, 1, 0, 0, 0, KNIGHT);
+  MoveRec queen = test_move(1, 1, 1, 0, 0, 0, QUEEN);
+  MoveRec knight = test_move(1, 1, 1, 0, 0, 0, KNIGHT);
   EXPECT_EQ(moves_equal(&queen, &knight), 0);
   EXPECT_EQ(moves_alike(&queen, &knight), 0);
-  MoveRec ep = move(3, 3, 4, 2, 0, -1);
-  MoveRec plain = move(3, 3, 4, 2);
+  MoveRec ep = test_move(3, 3, 4, 2, 0, -1);
+  MoveRec plain = test_move(3, 3, 4, 2);
   EXPECT_EQ(moves_equal(&ep, &plain), 0);
   EXPECT_EQ(moves_alike(&ep, &plain), 1);
 }
