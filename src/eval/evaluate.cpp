@@ -9,6 +9,7 @@
 #include "eval/pawns.h"
 #include "eval/pieces.h"
 #include "eval/probe.h"
+#include "eval/steps.h"
 #include "eval/tables.h"
 #include "search/ply.h"
 
@@ -16,39 +17,22 @@ EvalWork eval_work;
 
 namespace {
 
-void count_attack(int side, int f, int row) {
-  if (!on_board(f, row)) return;
-  (side == WHITE ? eval_work.white_attacks : eval_work.black_attacks)[row * 8 + f] += 1;
-}
-
 // Counts every square of the ray up to and including the first occupied one.
-void count_ray(const Board &b, int side, int f, int row, int df, int dr, int limit) {
-  for (int step = 1; step <= limit; ++step) {
-    int g = f + df * step, r = row + dr * step;
-    if (!on_board(g, r)) return;
-    count_attack(side, g, r);
-    if (at(b, g, r) != 0) return;
+inline void count_ray(const Board &b, int *counts, int from, int dir) {
+  const std::uint8_t *ray = square_steps.ray[from][dir];
+  for (int k = 0, n = square_steps.ray_length[from][dir]; k < n; ++k) {
+    counts[ray[k]] += 1;
+    if (b.sq[ray[k]] != 0) return;
   }
 }
 
-void count_rook_rays(const Board &b, int side, int f, int row) {
-  count_ray(b, side, f, row, 1, 0, 7);
-  count_ray(b, side, f, row, -1, 0, 7);
-  count_ray(b, side, f, row, 0, 1, 7);
-  count_ray(b, side, f, row, 0, -1, 7);
-  eval_work.heavy_on_file[side - 1][f] += 1;
-  eval_work.heavy_on_row[side - 1][row] += 1;
+inline void count_rays(const Board &b, int *counts, int from, int first_dir) {
+  for (int d = first_dir; d < first_dir + 4; ++d) count_ray(b, counts, from, d);
 }
 
-// Diagonals look at most six squares, so a corner bishop misses the far corner.
-void count_bishop_rays(const Board &b, int side, int f, int row) {
-  count_ray(b, side, f, row, 1, 1, 6);
-  count_ray(b, side, f, row, 1, -1, 6);
-  count_ray(b, side, f, row, -1, 1, 6);
-  count_ray(b, side, f, row, -1, -1, 6);
+inline void count_steps(int *counts, const std::uint8_t *targets, int n) {
+  for (int k = 0; k < n; ++k) counts[targets[k]] += 1;
 }
-
-constexpr int KNIGHT_STEPS[8][2] = {{1, 2}, {2, 1}, {2, -1}, {1, -2}, {-1, -2}, {-2, -1}, {-2, 1}, {-1, 2}};
 
 bool hopeless(const Board &b, int side, int side_mat) {
   return side_mat == 0 ||
@@ -122,39 +106,39 @@ void eval_attacks(const Board &board) {
       eval_work.heavy_on_file[s][i] = 0;
       eval_work.heavy_on_row[s][i] = 0;
     }
-  for (int row = 0; row < 8; ++row) {
-    for (int f = 0; f < 8; ++f) {
-      const int c = at(board, f, row);
-      if (c == 0) continue;
-      const int side = c > 0 ? WHITE : BLACK;
-      switch (kind_of(c)) {
-        case PAWN:
-          if (side == WHITE) {
-            count_attack(WHITE, f - 1, row - 1);
-            count_attack(WHITE, f + 1, row - 1);
-            eval_work.rear_pawn_row[0][f] = row;  // the walk ends on the rearmost
-          } else {
-            count_attack(BLACK, f - 1, row + 1);
-            count_attack(BLACK, f + 1, row + 1);
-            if (row < eval_work.rear_pawn_row[1][f]) eval_work.rear_pawn_row[1][f] = row;
+  for (int i = 0; i < 64; ++i) {
+    const int c = board.sq[i];
+    if (c == 0) continue;
+    const int f = i % 8, row = i / 8;
+    const int side = c > 0 ? WHITE : BLACK;
+    int *counts = side == WHITE ? eval_work.white_attacks : eval_work.black_attacks;
+    switch (kind_of(c)) {
+      case PAWN:
+        if (side == WHITE) {
+          if (row > 0) {
+            if (f > 0) counts[i - 9] += 1;
+            if (f < 7) counts[i - 7] += 1;
           }
-          break;
-        case KNIGHT:
-          for (const auto &step : KNIGHT_STEPS) count_attack(side, f + step[0], row + step[1]);
-          break;
-        case KING:
-          for (int dr = -1; dr <= 1; ++dr)
-            for (int df = -1; df <= 1; ++df)
-              if (df != 0 || dr != 0) count_attack(side, f + df, row + dr);
-          break;
-        case ROOK: count_rook_rays(board, side, f, row); break;
-        case BISHOP: count_bishop_rays(board, side, f, row); break;
-        case QUEEN:
-          count_rook_rays(board, side, f, row);
-          count_bishop_rays(board, side, f, row);
-          break;
-        default: break;
-      }
+          eval_work.rear_pawn_row[0][f] = row;  // the walk ends on the rearmost
+        } else {
+          if (row < 7) {
+            if (f > 0) counts[i + 7] += 1;
+            if (f < 7) counts[i + 9] += 1;
+          }
+          if (row < eval_work.rear_pawn_row[1][f]) eval_work.rear_pawn_row[1][f] = row;
+        }
+        break;
+      case KNIGHT: count_steps(counts, square_steps.knight[i], square_steps.knight_count[i]); break;
+      case KING: count_steps(counts, square_steps.king[i], square_steps.king_count[i]); break;
+      case ROOK:
+      case QUEEN:
+        count_rays(board, counts, i, 0);
+        eval_work.heavy_on_file[side - 1][f] += 1;
+        eval_work.heavy_on_row[side - 1][row] += 1;
+        if (kind_of(c) == QUEEN) count_rays(board, counts, i, 4);
+        break;
+      case BISHOP: count_rays(board, counts, i, 4); break;
+      default: break;
     }
   }
 }
