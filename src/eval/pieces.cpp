@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "eval/probe.h"
+#include "eval/steps.h"
 #include "eval/tables.h"
 
 namespace {
@@ -59,19 +60,22 @@ int pawn_threat(const Board &b, int f, int row, int side) {
   return threat;
 }
 
+// A man's weight in the king's 5x5 box, by code + 6: own men +1; enemy
+// pawn -1, queen -4, other pieces -2; kings and empty squares 0.
+constexpr int BOX_WEIGHT[2][13] = {
+    {0, -4, -2, -2, -2, -1, 0, 1, 1, 1, 1, 1, 0},   // White's king
+    {0, 1, 1, 1, 1, 1, 0, -1, -2, -2, -2, -4, 0}};  // Black's king
+
 int king_safety(const Board &b, int f, int row, int side) {
   const int opp = opponent(side);
+  const int *weight = BOX_WEIGHT[side == WHITE ? 0 : 1];
+  const int r_lo = row - 2 < 0 ? 0 : row - 2, r_hi = row + 2 > 7 ? 7 : row + 2;
+  const int g_lo = f - 2 < 0 ? 0 : f - 2, g_hi = f + 2 > 7 ? 7 : f + 2;
   int n = 0;
-  for (int r = row - 2; r <= row + 2; ++r) {
-    for (int g = f - 2; g <= f + 2; ++g) {
-      if (!on_board(g, r) || (g == f && r == row)) continue;
-      int c = at(b, g, r);
-      int kind = kind_of(c);
-      if (c == 0 || kind == KING || kind > KING) continue;
-      if (is_own(c, side)) n += 1;
-      else if (kind == QUEEN) n -= 4;
-      else if (kind == PAWN) n -= 1;
-      else n -= 2;
+  for (int r = r_lo; r <= r_hi; ++r) {
+    for (int g = g_lo; g <= g_hi; ++g) {
+      const int c = b.sq[r * 8 + g];
+      if (c >= -KING && c <= KING && (g != f || r != row)) n += weight[c + KING];
     }
   }
   const bool enemy_heavy = piece_count(b, opp, ROOK) > 0 || piece_count(b, opp, QUEEN) > 0;
@@ -142,28 +146,26 @@ int bishop_score(const Board &b, int side, int f, int row, const EvalNode &node)
   if (blocks_centre_pawn(b, side, f, row)) score -= 4;
 
   int mobility = 0;
-  for (int dr = -1; dr <= 1; dr += 2) {
-    for (int df = -1; df <= 1; df += 2) {
-      int first = 0;  // kind of the enemy piece passed, 0 while none
-      for (int step = 1; step <= 6; ++step) {
-        int g = f + df * step, r = row + dr * step;
-        if (!on_board(g, r)) break;
-        int c = at(b, g, r);
-        if (c == 0) {
-          if (first == 0) ++mobility;
-          continue;
-        }
-        if (is_own(c, side)) break;
-        int kind = kind_of(c);
-        if (first == 0) {
-          first = kind <= KING ? kind : 0;
-          if (first == 0) break;
-          continue;
-        }
-        // A pin or skewer through the first enemy piece.
-        if (kind == ROOK || kind == QUEEN || kind == KING) score += 3 * eval_tables.piece_value[first];
-        break;
+  const int from = row * 8 + f;
+  for (int d = 4; d < 8; ++d) {  // the diagonals, six squares at most
+    const std::uint8_t *ray = square_steps.ray[from][d];
+    int first = 0;  // kind of the enemy piece passed, 0 while none
+    for (int k = 0, len = square_steps.ray_length[from][d]; k < len; ++k) {
+      int c = b.sq[ray[k]];
+      if (c == 0) {
+        if (first == 0) ++mobility;
+        continue;
       }
+      if (is_own(c, side)) break;
+      int kind = kind_of(c);
+      if (first == 0) {
+        first = kind <= KING ? kind : 0;
+        if (first == 0) break;
+        continue;
+      }
+      // A pin or skewer through the first enemy piece.
+      if (kind == ROOK || kind == QUEEN || kind == KING) score += 3 * eval_tables.piece_value[first];
+      break;
     }
   }
   score += mobility;
