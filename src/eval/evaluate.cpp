@@ -2,6 +2,8 @@
 // endgame evaluators, walks the board once and adds the board-wide terms.
 #include "eval/evaluate.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -32,6 +34,20 @@ inline void count_rays(const Board &b, int *counts, int from, int first_dir) {
 
 inline void count_steps(int *counts, const std::uint8_t *targets, int n) {
   for (int k = 0; k < n; ++k) counts[targets[k]] += 1;
+}
+
+// Squares whose row + file is even (a8 is light), and one row's squares.
+constexpr std::uint64_t LIGHT_SQUARES = 0xAA55AA55AA55AA55ULL;
+constexpr std::uint64_t ROW_MASK = 0xFFULL;
+
+// The slot of a square code in EvalWork::men: code + 6, and the empty
+// slot 6 for codes that are no man.
+inline int code_slot(int c) { return c >= -KING && c <= KING ? c + KING : KING; }
+
+// Calls visit(square) for each set bit, lowest square first.
+template <typename Visit>
+inline void for_each_square(std::uint64_t set, Visit visit) {
+  for (; set != 0; set &= set - 1) visit(std::countr_zero(set));
 }
 
 bool hopeless(const Board &b, int side, int side_mat) {
@@ -106,40 +122,43 @@ void eval_attacks(const Board &board) {
       eval_work.heavy_on_file[s][i] = 0;
       eval_work.heavy_on_row[s][i] = 0;
     }
-  for (int i = 0; i < 64; ++i) {
-    const int c = board.sq[i];
-    if (c == 0) continue;
+  // One pass sorts the squares by code, so each kind below runs its own
+  // loop instead of branching on every square; ascending order as before.
+  std::uint64_t *men = eval_work.men;
+  for (int k = 0; k < 13; ++k) men[k] = 0;
+  for (int i = 0; i < 64; ++i) men[code_slot(board.sq[i])] |= std::uint64_t{1} << i;
+
+  int *wa = eval_work.white_attacks, *ba = eval_work.black_attacks;
+  for_each_square(men[KING + PAWN], [&](int i) {
     const int f = i % 8, row = i / 8;
-    const int side = c > 0 ? WHITE : BLACK;
-    int *counts = side == WHITE ? eval_work.white_attacks : eval_work.black_attacks;
-    switch (kind_of(c)) {
-      case PAWN:
-        if (side == WHITE) {
-          if (row > 0) {
-            if (f > 0) counts[i - 9] += 1;
-            if (f < 7) counts[i - 7] += 1;
-          }
-          eval_work.rear_pawn_row[0][f] = row;  // the walk ends on the rearmost
-        } else {
-          if (row < 7) {
-            if (f > 0) counts[i + 7] += 1;
-            if (f < 7) counts[i + 9] += 1;
-          }
-          if (row < eval_work.rear_pawn_row[1][f]) eval_work.rear_pawn_row[1][f] = row;
-        }
-        break;
-      case KNIGHT: count_steps(counts, square_steps.knight[i], square_steps.knight_count[i]); break;
-      case KING: count_steps(counts, square_steps.king[i], square_steps.king_count[i]); break;
-      case ROOK:
-      case QUEEN:
-        count_rays(board, counts, i, 0);
-        eval_work.heavy_on_file[side - 1][f] += 1;
-        eval_work.heavy_on_row[side - 1][row] += 1;
-        if (kind_of(c) == QUEEN) count_rays(board, counts, i, 4);
-        break;
-      case BISHOP: count_rays(board, counts, i, 4); break;
-      default: break;
+    if (row > 0) {
+      if (f > 0) wa[i - 9] += 1;
+      if (f < 7) wa[i - 7] += 1;
     }
+    eval_work.rear_pawn_row[0][f] = row;  // the walk ends on the rearmost
+  });
+  for_each_square(men[KING - PAWN], [&](int i) {
+    const int f = i % 8, row = i / 8;
+    if (row < 7) {
+      if (f > 0) ba[i + 7] += 1;
+      if (f < 7) ba[i + 9] += 1;
+    }
+    if (row < eval_work.rear_pawn_row[1][f]) eval_work.rear_pawn_row[1][f] = row;
+  });
+  for (int side = WHITE; side <= BLACK; ++side) {
+    const int sign = side_sign(side);
+    int *counts = side == WHITE ? wa : ba;
+    for_each_square(men[KING + sign * KNIGHT],
+                    [&](int i) { count_steps(counts, square_steps.knight[i], square_steps.knight_count[i]); });
+    for_each_square(men[KING + sign * KING],
+                    [&](int i) { count_steps(counts, square_steps.king[i], square_steps.king_count[i]); });
+    for_each_square(men[KING + sign * BISHOP], [&](int i) { count_rays(board, counts, i, 4); });
+    for_each_square(men[KING + sign * ROOK] | men[KING + sign * QUEEN], [&](int i) {
+      count_rays(board, counts, i, 0);
+      eval_work.heavy_on_file[side - 1][i % 8] += 1;
+      eval_work.heavy_on_row[side - 1][i / 8] += 1;
+    });
+    for_each_square(men[KING + sign * QUEEN], [&](int i) { count_rays(board, counts, i, 4); });
   }
 }
 
@@ -210,74 +229,45 @@ int defsc(int side, const Board &board, const EvalNode &node) {
   reset_rear_pawn_rows();
   eval_attacks(board);
 
+  // The men by kind, lowest square first; then every square's attack term,
+  // which clears the counts for the next call.
+  const std::uint64_t *men = eval_work.men;
+  const int *wa = eval_work.white_attacks, *ba = eval_work.black_attacks;
   int s = 0;
-  int white_pawns = 0, black_pawns = 0;
-  int white_balance = 0, black_balance = 0;  // light-square pawns minus dark
-  bool white_dark_bishop = false, black_dark_bishop = false;
-  int white_seventh = 0, black_second = 0;
-  int wk_file = -1, wk_row = -1, bk_file = -1, bk_row = -1;
-
-  for (int row = 0; row < 8; ++row) {
-    for (int f = 0; f < 8; ++f) {
-      const int i = row * 8 + f;
-      const int w = eval_work.white_attacks[i];
-      const int b = eval_work.black_attacks[i];
-      eval_work.white_attacks[i] = 0;
-      eval_work.black_attacks[i] = 0;
-      const int c = board.sq[i];
-      const bool light = (row + f) % 2 == 0;
-      s += attack_term(c, w, b, i);
-      switch (c) {
-        case PAWN:
-          s += pawn_score(board, WHITE, f, row, node, w, b);
-          ++white_pawns;
-          white_balance += light ? 1 : -1;
-          break;
-        case -PAWN:
-          s -= pawn_score(board, BLACK, f, row, node, b, w);
-          ++black_pawns;
-          black_balance += light ? 1 : -1;
-          break;
-        case ROOK:
-          s += rook_score(board, WHITE, f, row, total);
-          if (row == 1) ++white_seventh;
-          break;
-        case -ROOK:
-          s -= rook_score(board, BLACK, f, row, total);
-          if (row == 6) ++black_second;
-          break;
-        case KNIGHT: s += knight_score(board, WHITE, f, row, node); break;
-        case -KNIGHT: s -= knight_score(board, BLACK, f, row, node); break;
-        case BISHOP:
-          s += bishop_score(board, WHITE, f, row, node);
-          if (!light) white_dark_bishop = true;
-          break;
-        case -BISHOP:
-          s -= bishop_score(board, BLACK, f, row, node);
-          if (!light) black_dark_bishop = true;
-          break;
-        case QUEEN:
-          s += queen_score(board, WHITE, f, row, node);
-          if (row == 1) ++white_seventh;
-          break;
-        case -QUEEN:
-          s -= queen_score(board, BLACK, f, row, node);
-          if (row == 6) ++black_second;
-          break;
-        case KING:
-          s += king_score(board, WHITE, f, row, node);
-          wk_file = f;
-          wk_row = row;
-          break;
-        case -KING:
-          s -= king_score(board, BLACK, f, row, node);
-          bk_file = f;
-          bk_row = row;
-          break;
-        default: break;
-      }
-    }
+  for_each_square(men[KING + PAWN], [&](int i) { s += pawn_score(board, WHITE, i % 8, i / 8, node, wa[i], ba[i]); });
+  for_each_square(men[KING - PAWN], [&](int i) { s -= pawn_score(board, BLACK, i % 8, i / 8, node, ba[i], wa[i]); });
+  for_each_square(men[KING + ROOK], [&](int i) { s += rook_score(board, WHITE, i % 8, i / 8, total); });
+  for_each_square(men[KING - ROOK], [&](int i) { s -= rook_score(board, BLACK, i % 8, i / 8, total); });
+  for_each_square(men[KING + KNIGHT], [&](int i) { s += knight_score(board, WHITE, i % 8, i / 8, node); });
+  for_each_square(men[KING - KNIGHT], [&](int i) { s -= knight_score(board, BLACK, i % 8, i / 8, node); });
+  for_each_square(men[KING + BISHOP], [&](int i) { s += bishop_score(board, WHITE, i % 8, i / 8, node); });
+  for_each_square(men[KING - BISHOP], [&](int i) { s -= bishop_score(board, BLACK, i % 8, i / 8, node); });
+  for_each_square(men[KING + QUEEN], [&](int i) { s += queen_score(board, WHITE, i % 8, i / 8, node); });
+  for_each_square(men[KING - QUEEN], [&](int i) { s -= queen_score(board, BLACK, i % 8, i / 8, node); });
+  for_each_square(men[KING + KING], [&](int i) { s += king_score(board, WHITE, i % 8, i / 8, node); });
+  for_each_square(men[KING - KING], [&](int i) { s -= king_score(board, BLACK, i % 8, i / 8, node); });
+  for (int i = 0; i < 64; ++i) {
+    s += attack_term(board.sq[i], eval_work.white_attacks[i], eval_work.black_attacks[i], i);
+    eval_work.white_attacks[i] = 0;
+    eval_work.black_attacks[i] = 0;
   }
+
+  const int white_pawns = std::popcount(men[KING + PAWN]), black_pawns = std::popcount(men[KING - PAWN]);
+  // Light-square pawns minus dark ones; a bishop on a dark square.
+  auto balance = [](std::uint64_t pawns) {
+    return std::popcount(pawns & LIGHT_SQUARES) - std::popcount(pawns & ~LIGHT_SQUARES);
+  };
+  const int white_balance = balance(men[KING + PAWN]), black_balance = balance(men[KING - PAWN]);
+  const bool white_dark_bishop = (men[KING + BISHOP] & ~LIGHT_SQUARES) != 0;
+  const bool black_dark_bishop = (men[KING - BISHOP] & ~LIGHT_SQUARES) != 0;
+  // Rooks and queens on the enemy's second row.
+  const int white_seventh = std::popcount((men[KING + ROOK] | men[KING + QUEEN]) & (ROW_MASK << 8));
+  const int black_second = std::popcount((men[KING - ROOK] | men[KING - QUEEN]) & (ROW_MASK << 48));
+  // The last king of each side in board order, as the scorers met them.
+  const int wk = men[KING + KING] == 0 ? -1 : 63 - std::countl_zero(men[KING + KING]);
+  const int bk = men[KING - KING] == 0 ? -1 : 63 - std::countl_zero(men[KING - KING]);
+  const int wk_file = wk < 0 ? -1 : wk % 8, wk_row = wk < 0 ? -1 : wk / 8;
+  const int bk_file = bk < 0 ? -1 : bk % 8, bk_row = bk < 0 ? -1 : bk / 8;
 
   // Doubled rooks and queens on a file.
   for (int f = 0; f < 8; ++f) {

@@ -1,6 +1,8 @@
 // The static evaluation: defsc and the board-wide terms of the general
 // evaluation, with the work arrays the scorers share.
 #pragma once
+#include <cstdint>
+
 #include "board/board.h"
 
 struct PlyState;
@@ -21,6 +23,7 @@ struct EvalWork {
   int heavy_on_file[2][8];  // [side - 1][file]: rooks and queens
   int heavy_on_row[2][8];   // [side - 1][row]: built, read by no term
   int rear_pawn_row[2][8];  // [side - 1][file]: -1 (White) / 8 (Black) when none
+  std::uint64_t men[13];    // [code + 6]: the squares holding each code, bit = square
 };
 extern EvalWork eval_work;
 
