@@ -2,6 +2,8 @@
 // and trials exactly and differ only in the target squares they keep.
 #include "board/captures.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstdio>
 
 #include "board/attacks.h"
@@ -14,6 +16,18 @@ inline bool counted_kind(int kind) { return kind >= ROOK && kind <= QUEEN; }
 inline bool on_board(int f, int r) { return f >= 0 && f < 8 && r >= 0 && r < 8; }
 inline bool own_piece(std::int32_t code, int side) { return side == WHITE ? code > 0 : code < 0; }
 inline bool enemy_piece(std::int32_t code, int side) { return side == WHITE ? code < 0 : code > 0; }
+
+// The squares of `side`'s men, lowest first: a branch-free pass, so the
+// generators skip empty and enemy squares without testing each one.
+inline std::uint64_t own_men(const Board &b, int side) {
+  std::uint64_t men = 0;
+  if (side == WHITE) {
+    for (int s = 0; s < 64; ++s) men |= std::uint64_t{b.sq[s] > 0} << s;
+  } else {
+    for (int s = 0; s < 64; ++s) men |= std::uint64_t{b.sq[s] < 0} << s;
+  }
+  return men;
+}
 
 inline int add_target(int n, int file, int row) {
   movegen.targets.at[n].row = row;
@@ -263,10 +277,11 @@ int gen_captures(Board &board, int side, const MoveRec *previous, int ply) {
   int n = gen_king_captures(board, side, ply);
   bool in_check_now = in_check(board, side) != 0;
   append_ep_captures(board, side, previous, list, n);
-  for (int s = 0; s < 64; ++s) {
+  for (std::uint64_t men = own_men(board, side); men != 0; men &= men - 1) {
+    const int s = std::countr_zero(men);
     std::int32_t moving = board.sq[s];
     int kind = kind_of(moving);
-    if (!own_piece(moving, side) || kind == KING) continue;
+    if (kind == KING) continue;
     int ff = s % 8, fr = s / 8;
     int count = capture_targets(kind, ff, fr, board, side);
     for (int t = 0; t < count; ++t) {
@@ -283,10 +298,11 @@ int gen_check_captures(Board &board, int side, const MoveRec *previous, int ply)
   append_ep_captures(board, side, previous, list, n);
   int enemy = opponent(side);
   int kf = king_file(board, enemy), kr = king_row(board, enemy);
-  for (int s = 0; s < 64; ++s) {
+  for (std::uint64_t men = own_men(board, side); men != 0; men &= men - 1) {
+    const int s = std::countr_zero(men);
     std::int32_t moving = board.sq[s];
     int kind = kind_of(moving);
-    if (!own_piece(moving, side) || kind == KING) continue;
+    if (kind == KING) continue;
     int ff = s % 8, fr = s / 8;
     int count = check_targets(kind, ff, fr, board, side, kf, kr);
     for (int t = 0; t < count; ++t) {
