@@ -7,9 +7,10 @@ build:
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 	cmake --build build -j $(JOBS)
 
+# quit, exit and resign end the program with status 1: that is a normal end.
 play: build
 	mkdir -p play/games play/tests
-	cd play && ../build/varnholt $(ARGS)
+	cd play && ../build/varnholt $(ARGS); status=$$?; [ $$status -le 1 ]
 
 test: build
 	ctest --test-dir build --output-on-failure -j $(JOBS)

@@ -12,6 +12,7 @@
 
 #include "board/board.h"
 #include "book/book.h"
+#include "unit/board_fixtures.h"
 
 namespace fs = std::filesystem;
 
@@ -61,13 +62,8 @@ std::string save(const Book &book, bool &saved) {
 }
 
 MoveRec book_move(int from_file, int from_row, int to_file, int to_row, int weight, int promote = 0) {
-  MoveRec m{};
-  m.from_file = from_file;
-  m.from_row = from_row;
-  m.to_file = to_file;
-  m.to_row = to_row;
+  MoveRec m = test_move(from_file, from_row, to_file, to_row, 0, 0, promote);
   m.score = weight;
-  m.promote = promote;
   return m;
 }
 
