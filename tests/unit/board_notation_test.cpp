@@ -6,14 +6,9 @@
 
 #include "board/notation.h"
 #include "board/setup.h"
+#include "unit/board_fixtures.h"
 
 namespace {
-
-Board fen(const char *text) {
-  FenPosition p{};
-  EXPECT_TRUE(read_fen(text, p)) << text;
-  return p.board;
-}
 
 // "e2e4" with optional marks set afterwards by the caller.
 MoveRec mv(const char *coords, int captured = 0, int promote = 0) {
@@ -116,14 +111,14 @@ TEST(Notation, SameMoveReadsPieceMovesAndDisambiguation) {
       {"8/8/8/8/8/8/3qk3/K7 b - - 0 1", "d2d1", "Qd1#", 1},
   };
   for (const Case &c : cases) {
-    Board b = fen(c.position);
+    Board b = fen(c.position).board;
     MoveRec m = mv(c.move);
     EXPECT_EQ(same_move(&m, c.text, b), c.expected) << c.move << " as " << c.text;
   }
 }
 
 TEST(Notation, SameMovePromotionEnPassantAndCastling) {
-  Board promo = fen("8/4P3/8/8/8/8/k7/4K3 w - - 0 1");
+  Board promo = fen("8/4P3/8/8/8/8/k7/4K3 w - - 0 1").board;
   MoveRec to_knight = mv("e7e8", 0, 3);
   EXPECT_EQ(same_move(&to_knight, "e8=N", promo), 1);
   EXPECT_EQ(same_move(&to_knight, "e8=N+", promo), 1);
@@ -131,7 +126,7 @@ TEST(Notation, SameMovePromotionEnPassantAndCastling) {
   EXPECT_EQ(same_move(&to_knight, "e8=Q", promo), 0);
 
   // En passant is written as the capture it is.
-  Board ep_board = fen("4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 2");
+  Board ep_board = fen("4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 2").board;
   MoveRec ep = mv("e5d6");
   ep.ep = -1;
   EXPECT_EQ(same_move(&ep, "exd6", ep_board), 1);
@@ -139,7 +134,7 @@ TEST(Notation, SameMovePromotionEnPassantAndCastling) {
   EXPECT_EQ(same_move(&ep, "d6", ep_board), 0);
   EXPECT_EQ(same_move(&ep, "xd6", ep_board), 0);
 
-  Board castle_board = fen("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1");
+  Board castle_board = fen("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1").board;
   MoveRec king_side = castling(1, 7);
   MoveRec queen_side = castling(2, 0);
   for (const char *text : {"o-o", "O-O", "0-0", "O-O+", "0-0    "})
@@ -151,7 +146,7 @@ TEST(Notation, SameMovePromotionEnPassantAndCastling) {
 }
 
 TEST(Notation, SameMoveErrorsAndMissingArguments) {
-  Board b = fen(INITIAL);
+  Board b = fen(INITIAL).board;
   MoveRec from_empty = mv("e4e5");
   int result = -1;
   EXPECT_EQ(output_of([&] { result = same_move(&from_empty, "e5", b); }), "ERROR 1 IN SAME_MOVE!\n");
@@ -218,12 +213,12 @@ TEST(Notation, AlgebraicAddsFileOrRankWhenTwoPiecesReachTheSquare) {
       {"4k3/8/8/2p5/8/1N1N4/8/4K3 w - - 0 1", "b3c5", 3, "Nbxc5"},
   };
   for (const Case &c : cases) {
-    Board b = fen(c.position);
+    Board b = fen(c.position).board;
     MoveRec m = mv(c.move, at(b, c.move[2] - 'a', '8' - c.move[3]));
     EXPECT_EQ(san_text(m, c.kind, &b), c.text) << c.position << " " << c.move;
   }
   // Without the position nothing can be told apart.
-  Board b = fen("4k3/8/8/8/8/5N2/8/1N2K3 w - - 0 1");
+  Board b = fen("4k3/8/8/8/8/5N2/8/1N2K3 w - - 0 1").board;
   EXPECT_EQ(san_text(mv("b1d2"), 3, nullptr), "Nd2");
   EXPECT_EQ(san_text(mv("b1d2"), -1, &b), "b1d2");
 }
