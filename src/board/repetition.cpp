@@ -8,6 +8,7 @@
 
 #include "board/keys.h"
 #include "board/makemove.h"
+#include "board/movegen.h"
 #include "front/state.h"
 
 void record_position(RepetitionLists &lists, int side, std::int32_t key_a, std::int32_t key_b) {
@@ -75,11 +76,50 @@ void replay_history(RepetitionLists &lists, int slot, const Board &current) {
   }
 }
 
-int check_repetition(int side, int move_number, const Board &current, int computer_moved) {
-  const PositionKey key = board_key(current);
-  RepetitionLists lists;
-  replay_history(lists, 2 * move_number + side - 3, current);
-  const int found = seen_before(lists, seen_twice_list(side), key.a, key.b);
+namespace {
+
+// A position as the rules of chess compare them for a repetition: the same
+// placement, side to move and castling rights, and an en-passant capture
+// possible in both or in neither.
+struct GamePosition {
+  PositionKey key;
+  int state = 0;  // side to move and castling rights
+  bool en_passant = false;
+};
+
+bool operator==(const GamePosition &x, const GamePosition &y) {
+  return x.key == y.key && x.state == y.state && x.en_passant == y.en_passant;
+}
+
+GamePosition game_position(Board &b, int side, const CastleRights &rights, const MoveRec *previous) {
+  return {board_key(b), state_code(rights, side), previous != nullptr && ep_options(b, previous, side) >= 0};
+}
+
+// The history entry that led to position `n` of the game (the one before
+// slot n), or null before the first.
+const MoveRec *entry_before(int n) {
+  return n > 0 && n <= HISTORY_SIZE ? &game_history[static_cast<std::size_t>(n - 1)] : nullptr;
+}
+
+}  // namespace
+
+int check_repetition(int side, int move_number, const Board &current, const CastleRights &rights,
+                     const CastleRights *rights_before, int computer_moved) {
+  const int slot = std::min(2 * move_number + side - 3, HISTORY_SIZE);
+  if (slot < 0) return 0;
+  Board scratch = current;
+  const GamePosition now = game_position(scratch, side, rights, entry_before(slot));
+  // Back through the moves since the last irreversible one; position n - 1
+  // had the rights the game kept from before history entry n - 1.
+  int earlier = 0;
+  for (int n = slot; n > 0; --n) {
+    const MoveRec &m = *entry_before(n);
+    if (m.from_file == -1 || !reversible(m, scratch)) break;  // an empty slot: the game began there
+    const int mover = (n - 1) % 2 == 0 ? 1 : 2;
+    unmake_move(scratch, &m, mover);
+    if (game_position(scratch, mover, rights_before[n - 1], entry_before(n - 1)) == now) ++earlier;
+  }
+  const int found = earlier >= 2 ? 1 : 0;
   if (found != 0) {
     if (xboard_mode != 0)
       std::fputs("1/2-1/2 {Draw by repetition}\n", stdout);

@@ -83,7 +83,7 @@ void play_move(FrontState &fs, const MoveRec &m) {
     s.auto_move = 0;
     s.timer_on = 0;
   }
-  if (check_repetition(g.side_to_move, g.move_number, g.work_board, 1) == 1) {
+  if (check_repetition(g.side_to_move, g.move_number, g.work_board, g.castle, g.castle_before, 1) == 1) {
     s.computer_side = 0;
     s.automoves_left = 0;
   }

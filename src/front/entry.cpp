@@ -63,7 +63,7 @@ void finish_move(FrontState &fs, int ep_file, int ep_row, const char *note) {
   g.side_to_move = opponent(mover);
   if (g.side_to_move == WHITE) ++g.move_number;
   if (note != nullptr) std::fputs(note, stdout);
-  if (check_repetition(g.side_to_move, g.move_number, g.work_board, 0) == 1) {
+  if (check_repetition(g.side_to_move, g.move_number, g.work_board, g.castle, g.castle_before, 0) == 1) {
     s.computer_side = 0;
     s.automoves_left = 0;
   }

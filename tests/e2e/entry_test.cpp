@@ -272,12 +272,26 @@ TEST(Entry, RepetitionClaims) {
     play(s, "b8c6");
     run_and_compare(s);
   }
+  // The kings step out and back. The position after 1...e5 had every
+  // castling right and the later ones with both kings at home have none, so
+  // nothing is claimed after Black's fifth move; the kings on e2 and e7 make
+  // the first third occurrence, after Black's sixth.
+  const std::vector<std::string> kings_out_and_back = {"e2e4", "e7e5", "e1e2", "e8e7", "e2e1", "e7e8",
+                                                       "e1e2", "e8e7", "e2e1", "e7e8"};
   {
-    // Castling rights lost on the way count for nothing.
     Script s;
-    play_all(s, {"e2e4", "e7e5", "e1e2", "e8e7", "e2e1", "e7e8", "e1e2", "e8e7", "e2e1"});
-    play(s, "e7e8", "You May Claim DRAW by repetition!\n");
+    play_all(s, kings_out_and_back);
+    play(s, "e1e2");
+    play(s, "e8e7", "You May Claim DRAW by repetition!\n");
     run_and_compare(s);
+  }
+  {
+    std::string input = "xboard\nforce\n";
+    for (const std::string &m : kings_out_and_back) input += m + "\n";
+    // The unknown line marks the end of Black's fifth move in the output.
+    RunResult r = run_program(input + "?\ne1e2\ne8e7\nquit\n");
+    EXPECT_EQ(r.out, std::string(WELCOME_NO_BOOK) + "\n[1]W:>\n" + "    Unknown Command!\n" +
+                         "1/2-1/2 {Draw by repetition}\n" + GOODBYE);
   }
   {
     // A pawn move in between starts the count again.

@@ -1,6 +1,7 @@
 // Repetition lists, the replay of the game history and the threefold test.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -19,6 +20,8 @@ struct Game {
   Board board{};
   int side = 1;
   int move_number = 1;
+  CastleRights castle;
+  std::array<CastleRights, HISTORY_SIZE> castle_before{};
 
   explicit Game(const char *fen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1") {
     random_seed(3);
@@ -28,6 +31,7 @@ struct Game {
     EXPECT_TRUE(read_fen(fen, p));
     board = p.board;
     side = p.side_to_move;
+    castle = p.castle;
     if (side == 2) game_history[0].from_file = -1;
   }
 
@@ -43,6 +47,8 @@ struct Game {
     if (piece == PAWN && m.to_file != m.from_file && at(board, m.to_file, m.to_row) == 0)
       m.ep = m.from_file - m.to_file;
     make_move(board, &m, side);
+    castle_before[static_cast<std::size_t>(slot())] = castle;
+    castle = rights_after(castle, m);
     store_move(side, move_number, m.from_file, m.from_row, m.to_file, m.to_row, m.castle, m.ep, m.promote,
                m.captured);
     if (side == 2) ++move_number;
@@ -64,7 +70,7 @@ struct Game {
   // check_repetition's result and its output.
   std::pair<int, std::string> check(int computer_moved) const {
     testing::internal::CaptureStdout();
-    int r = check_repetition(side, move_number, board, computer_moved);
+    int r = check_repetition(side, move_number, board, castle, castle_before.data(), computer_moved);
     return {r, testing::internal::GetCapturedStdout()};
   }
 };
@@ -173,11 +179,44 @@ TEST(Repetition, AnIrreversibleMoveEndsTheReplay) {
   }
 }
 
-TEST(Repetition, LostCastlingRightsDoNotSeparatePositions) {
+TEST(Repetition, LostCastlingRightsSeparatePositions) {
+  // The kings step out and back: the position after 1...e5 had all four
+  // rights, the later ones with both kings at home have none, so the first
+  // third occurrence is the kings on e2 and e7 after Black's sixth move.
   Game g;
   g.play_all({"e2e4", "e7e5"});
-  for (int i = 0; i < 2; ++i) g.play_all({"e1e2", "e8e7", "e2e1", "e7e8"});
-  EXPECT_EQ(g.check(0).first, 1);
+  const char *const shuffle[] = {"e1e2", "e8e7", "e2e1", "e7e8"};
+  for (int ply = 0; ply < 9; ++ply) {
+    g.play(shuffle[ply % 4]);
+    EXPECT_EQ(g.check(0).first, 0) << "after " << shuffle[ply % 4] << ", ply " << ply;
+  }
+  g.play("e8e7");
+  EXPECT_EQ(g.check(0), std::make_pair(1, std::string("You May Claim DRAW by repetition!\n")));
+}
+
+TEST(Repetition, AnEnPassantCaptureOnlyWhenPossibleSeparatesPositions) {
+  struct Case {
+    const char *name;
+    std::initializer_list<const char *> opening;
+    std::initializer_list<const char *> out_and_back;
+    int cycles_to_claim;
+  } cases[] = {
+      // After 2...d5 White may take en passant; after the knights' round
+      // trips it may not, so that first position is a different one.
+      {"capture possible", {"e2e4", "g8f6", "e4e5", "d7d5"}, {"g1f3", "b8c6", "f3g1", "c6b8"}, 3},
+      // No black pawn beside e4: the double step leaves nothing to capture.
+      {"nothing to capture", {"e2e4"}, {"g8f6", "g1f3", "f6g8", "f3g1"}, 2},
+  };
+  for (const Case &c : cases) {
+    Game g;
+    g.play_all(c.opening);
+    for (int cycle = 1; cycle < c.cycles_to_claim; ++cycle) {
+      g.play_all(c.out_and_back);
+      EXPECT_EQ(g.check(0).first, 0) << c.name << ", cycle " << cycle;
+    }
+    g.play_all(c.out_and_back);
+    EXPECT_EQ(g.check(0).first, 1) << c.name;
+  }
 }
 
 TEST(Repetition, GameStartingWithBlackToMoveSkipsTheEmptySlot) {
