@@ -139,6 +139,7 @@ struct Command {
   Condition allowed;  // null: always
 };
 
+bool in_xboard_mode(const FrontState &) { return xboard_mode != 0; }
 bool white_may_castle_queen_side(const FrontState &fs) {
   return fs.game.side_to_move == 1 && fs.game.castle.flag[1] == 1;
 }
@@ -239,6 +240,9 @@ const Command command_table[] = {
     {{"RANDOM", "random"}, Match::Exact, plain<random_command>, nullptr},
     {{"ANALYZE", "analyze"}, Match::Exact,
      [](FrontState &, const char *) { std::fputs("Error (unknown command): analyze", stdout); }, nullptr},
+    // Refusing protocol 2 at once spares the interface its wait for features.
+    {{"PROTOVER", "protover"}, Match::Prefix,
+     [](FrontState &, const char *) { std::fputs("Error (unknown command): protover\n", stdout); }, in_xboard_mode},
     {{"GO", "go"}, Match::Exact, plain<go_command>, nullptr},
     {{"XBOARD", "xboard"}, Match::Exact, plain<xboard_command>, nullptr},
     {{"LEVEL", "level"}, Match::Prefix, nothing, nullptr},

@@ -16,10 +16,16 @@ const std::string XBOARD_ON = std::string(WELCOME_NO_BOOK) + "\n[1]W:>" + "\n";
 TEST(Xboard, QuietOutputAndTheRepliesToUnknownLines) {
   RunResult r = run_program(
       "xboard\nprotover 2\nnew\nrandom\nlevel 40 1 0\npost\nhard\neasy\nforce\nedit\ncomputer\nbm\nping 1\n?\n"
-      "accepted\n\nsd 3\nst 2\ntime 6000\notim 6000\nnopost\nanalyze\nquit\n");
-  EXPECT_EQ(r.out, XBOARD_ON + "    Unknown Command!\n" + "    Unknown Command!\n" + "    Unknown Command!\n" +
-                       "    Unknown Command!\n" + "Error (unknown command): analyze" + GOODBYE);
+      "accepted\n\nsd 3\nst 2\ntime 6000\notim 6000\nnopost\nanalyze\nprotover 1\nquit\n");
+  // protover gets the protocol's refusal, so that the interface goes on at
+  // once in protocol 1 instead of waiting for features.
+  const std::string refused = "Error (unknown command): protover\n";
+  EXPECT_EQ(r.out, XBOARD_ON + refused + "    Unknown Command!\n" + "    Unknown Command!\n" +
+                       "    Unknown Command!\n" + "Error (unknown command): analyze" + refused + GOODBYE);
   EXPECT_EQ(r.status, 1);
+  // At the prompt it is still a line of the wrong length for a move.
+  RunResult console = run_program("protover 2\nquit\n");
+  EXPECT_EQ(console.out, std::string(WELCOME_NO_BOOK) + "\n[1]W:>" + "    Unknown Command!\n" + "\n[1]W:>" + GOODBYE);
 }
 
 TEST(Xboard, TimeAndOtimSetTheClocksAndSwitchThemOn) {

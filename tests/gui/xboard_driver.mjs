@@ -165,13 +165,15 @@ function newGame() {
   return { chess: new Chess(), seen: new Map(), plies: 0, over: null };
 }
 
-function placementKey(chess) {
-  const [placement, side] = chess.fen().split(' ');
-  return `${placement} ${side}`;
+// A position as the rules compare them for a repetition: placement, side to
+// move, castling rights and the en-passant square (chess.js names it only
+// when a capture there is legal).
+function positionKey(chess) {
+  return chess.fen().split(' ').slice(0, 4).join(' ');
 }
 
 function record(game) {
-  const key = placementKey(game.chess);
+  const key = positionKey(game.chess);
   game.seen.set(key, (game.seen.get(key) || 0) + 1);
   game.plies += 1;
 }
@@ -201,7 +203,7 @@ function rulesEnd(game) {
   const c = game.chess;
   if (c.isCheckmate()) return c.turn() === 'w' ? 'mate:0-1' : 'mate:1-0';
   if (c.isStalemate()) return 'stalemate';
-  if ((game.seen.get(placementKey(c)) || 0) >= 3) return 'repetition';
+  if ((game.seen.get(positionKey(c)) || 0) >= 3) return 'repetition';
   if (c.isInsufficientMaterial()) return 'insufficient';
   if (c.isDrawByFiftyMoves()) return 'fifty';
   return null;
@@ -259,12 +261,13 @@ const CONTROLS = {
 async function startBlock() {
   send('xboard');
   send('protover 2');
-  // The program answers protover like any unknown word; that reply marks
-  // the end of whatever the previous game left unread.
+  // A protocol-1 program refuses protover, which tells xboard to go on at
+  // once; the reply also marks the end of whatever the previous game left
+  // unread (a search still running ends first).
   for (;;) {
     const line = await nextLine(30000);
     if (line === null) fail('no reply to protover 2');
-    if (line === '    Unknown Command!') break;
+    if (line === 'Error (unknown command): protover') break;
     if (engine.xboard) classify(line);
   }
   engine.xboard = true;
