@@ -41,27 +41,6 @@ int piece_code(char c) {
   }
 }
 
-bool read_placement(std::string_view text, std::int32_t (&squares)[64]) {
-  int row = 0, file = 0, white_kings = 0, black_kings = 0;
-  for (char c : text) {
-    if (c == '/') {
-      if (file != 8 || row == 7) return false;
-      ++row;
-      file = 0;
-    } else if (c >= '1' && c <= '8') {
-      file += c - '0';
-      if (file > 8) return false;
-    } else {
-      int code = piece_code(c);
-      if (code == 0 || file >= 8) return false;
-      squares[row * 8 + file++] = code;
-      if (code == KING) ++white_kings;
-      if (code == -KING) ++black_kings;
-    }
-  }
-  return row == 7 && file == 8 && white_kings == 1 && black_kings == 1;
-}
-
 bool read_castling(std::string_view text, CastleRights &rights) {
   rights = CastleRights{{0, 0, 0, 0}};
   if (text == "-") return true;
@@ -114,6 +93,37 @@ bool read_ep(std::string_view text, const Board &b, int side, MoveRec &last) {
 
 }  // namespace
 
+PlacementReport read_placement(std::string_view text, std::int32_t (&squares)[64]) {
+  PlacementReport report;
+  int row = 0, file = 0;
+  for (char c : text) {
+    if (c == ' ') break;
+    if (c == '/') {
+      if (file != 8) report.well_formed = false;
+      ++row;
+      file = 0;
+      continue;
+    }
+    const bool on_board = file < 8 && row < 8;
+    if (!on_board) ++report.outside;
+    if (c >= '0' && c <= '9') {
+      if (c == '0' || c == '9') report.well_formed = false;
+      file += c - '0';
+      continue;
+    }
+    const int code = piece_code(c);
+    if (code == 0) report.well_formed = false;
+    if (on_board && code != 0) {
+      squares[row * 8 + file] = code;
+      if (code == KING) ++report.white_kings;
+      if (code == -KING) ++report.black_kings;
+    }
+    ++file;
+  }
+  if (row != 7 || file != 8 || report.outside > 0) report.well_formed = false;
+  return report;
+}
+
 bool read_fen(const char *text, FenPosition &out) {
   if (text == nullptr) return false;
   std::string_view fields[MAX_FIELDS];
@@ -122,7 +132,8 @@ bool read_fen(const char *text, FenPosition &out) {
 
   FenPosition pos{};
   std::int32_t squares[64] = {};
-  if (!read_placement(fields[0], squares)) return false;
+  PlacementReport placement = read_placement(fields[0], squares);
+  if (!placement.well_formed || placement.white_kings != 1 || placement.black_kings != 1) return false;
   board_from_squares(pos.board, squares);
   count_pawn_files(pos.board);
 

@@ -1,8 +1,25 @@
-// Reading a FEN record into a Board with all counters set, for the tools
+// Reading FEN: the piece placement, shared by every reader, and a strict
+// reader of whole records into a Board with all counters set, for the tools
 // and the tests.
 #pragma once
+#include <cstdint>
+#include <string_view>
+
 #include "board/board.h"
 #include "board/moves.h"
+
+// What reading a placement found besides the squares it filled.
+struct PlacementReport {
+  int outside = 0;           // squares named beyond file h or below rank 1 (never written)
+  bool well_formed = true;   // eight ranks of exactly eight squares, known characters only
+  int white_kings = 0;
+  int black_kings = 0;
+};
+
+// Reads a FEN placement up to its first blank or its end into `squares`
+// (which the caller clears): "/" starts the next rank, a digit skips that
+// many squares, a piece letter fills one, any other character skips one.
+PlacementReport read_placement(std::string_view text, std::int32_t (&squares)[64]);
 
 struct FenPosition {
   Board board;

@@ -2,10 +2,54 @@
 #include "front/file_commands.h"
 
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "book/book.h"
+#include "files/fen.h"
+#include "front/input.h"
 
-void fen_command(FrontState &) {}
+namespace {
+// Longer than any placement; the rest of a longer word is read and dropped.
+constexpr std::size_t FEN_WORD_LENGTH = 99;
+}  // namespace
+
+// Sets up a new game position from a placement, a side and castling rights.
+// A position the program cannot play is refused and the game stays as it was.
+void fen_command(FrontState &fs) {
+  std::fputs("Input FEN Position: ", stdout);
+  const std::string placement = input_word(FEN_WORD_LENGTH);
+  const Board b = parse_fen(placement.c_str());
+
+  std::fputs("\n(W)hite or (B)lack? ", stdout);
+  int answer = 0;
+  while (answer != 'W' && answer != 'B') answer = input_upper_char();
+  const int side = answer == 'W' ? WHITE : BLACK;
+
+  std::fputs("\nInput Castling Permissions [KQkq or -] : ", stdout);
+  std::string rights = input_word(5);
+  while (rights.empty() || rights.size() > 4) rights = input_word(5);
+
+  if (const char *fault = position_fault(b, side); fault != nullptr) {
+    std::printf("\nPosition refused: %s. The game is unchanged.\n", fault);
+    return;
+  }
+
+  GameState &g = fs.game;
+  std::memcpy(g.position, b.sq, sizeof g.position);
+  std::memset(g.target_map.sq, 0, sizeof g.target_map.sq);
+  g.castle = castling_from_field(rights);
+  g.move_number = 1;
+  g.side_to_move = side;
+  // With Black to move, White's move before the position exists but is empty.
+  if (side == BLACK) {
+    game_history[0] = MoveRec{};
+    game_history[0].from_file = -1;
+    g.castle_before[0] = g.castle;
+  }
+  g.from_start = 0;
+  g.clock_white = g.clock_black = 300;
+}
 void save_command(FrontState &) {}
 void load_command(FrontState &) {}
 void import_command(FrontState &) {}

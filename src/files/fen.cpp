@@ -1,0 +1,118 @@
+// FEN placements and EPD records read into the program's own records.
+#include "files/fen.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "board/attacks.h"
+#include "board/setup.h"
+
+Board parse_fen(const char *text) {
+  std::int32_t squares[64] = {};
+  PlacementReport report = read_placement(text == nullptr ? std::string_view() : std::string_view(text), squares);
+  for (int i = 0; i < report.outside; ++i) std::fputs("BAD FEN!\n", stdout);
+  Board b{};
+  board_from_squares(b, squares);
+  count_pawn_files(b);
+  return b;
+}
+
+void clear_best_moves(EpdRecord &record) {
+  for (std::string &entry : record.best) entry.assign(1, '-');
+}
+
+namespace {
+
+bool line_end(char c) { return c == '\0' || c == '\n' || c == '\r'; }
+
+// Copies up to the next blank (or the end, or a line end when `stop_at_line_end`).
+const char *copy_field(const char *p, std::string &field, bool stop_at_line_end) {
+  field.clear();
+  while (*p != '\0' && *p != ' ' && !(stop_at_line_end && line_end(*p))) field.push_back(*p++);
+  return p;
+}
+
+}  // namespace
+
+int parse_epd(const char *line, EpdRecord &record, int want_best_moves) {
+  if (line == nullptr) line = "";
+  const char *p = copy_field(line, record.placement, false);
+  if (*p != ' ' || p[1] == '\0') {
+    std::fputs("Bad EPD before side to move.", stdout);
+    return -1;
+  }
+  record.side = p[1];
+  p += 2;
+  // The character after the side stands for the blank before the castling field.
+  if (*p == '\0') {
+    std::fputs("Bad EPD before E-P square.", stdout);
+    return -1;
+  }
+  ++p;
+  p = copy_field(p, record.castling, false);
+  if (*p != ' ' || p[1] == '\0') {
+    std::fputs("Bad EPD before E-P square.", stdout);
+    return -1;
+  }
+  p = copy_field(p + 1, record.en_passant, true);
+  if (want_best_moves == 0) return 0;
+  if (line_end(*p)) {
+    std::fputs("Bad EPD before best move.", stdout);
+    return -1;
+  }
+
+  // "bm" or "pm", wherever it stands before the line's end.
+  while (!line_end(*p) && !((*p == 'b' || *p == 'p') && p[1] == 'm')) ++p;
+  if (line_end(*p) || line_end(p[2])) {
+    std::fputs("No best move in EPD!", stdout);
+    return -1;
+  }
+  p += 3;
+
+  int count = 0;
+  bool too_many = false, too_long = false;
+  std::string entry;
+  for (;; ++p) {
+    if (line_end(*p)) {
+      std::fputs("Bad Best Move Data in EPD!\n", stdout);
+      return -1;
+    }
+    if (*p == ' ' || *p == ';') {
+      if (count < EPD_BEST_MOVES) record.best[static_cast<std::size_t>(count++)] = entry;
+      else too_many = true;
+      entry.clear();
+      if (*p == ';') break;
+    } else if (entry.size() < EPD_BEST_MOVE_LENGTH) {
+      entry.push_back(*p);
+    } else {
+      too_long = true;
+    }
+  }
+  if (too_many) std::printf("Warning: more than %d best moves in EPD; the rest are ignored.\n", EPD_BEST_MOVES);
+  if (too_long)
+    std::printf("Warning: a best move in EPD is longer than %d characters and was cut short.\n", EPD_BEST_MOVE_LENGTH);
+  return count;
+}
+
+CastleRights castling_from_field(const std::string &field) {
+  CastleRights rights{{0, 0, 0, 0}};
+  for (int i = 0; i < 4; ++i)
+    if (field.find("KQkq"[i]) != std::string::npos) rights.flag[i] = 1;
+  return rights;
+}
+
+const char *position_fault(const Board &b, int side) {
+  int white_kings = 0, black_kings = 0;
+  for (int i = 0; i < 64; ++i) {
+    if (b.sq[i] == KING) ++white_kings;
+    if (b.sq[i] == -KING) ++black_kings;
+  }
+  if (white_kings != 1 || black_kings != 1) return "it needs exactly one king of each colour";
+  for (int file = 0; file < 8; ++file)
+    if (std::abs(at(b, file, 0)) == PAWN || std::abs(at(b, file, 7)) == PAWN)
+      return "a pawn stands on the first or last rank";
+  if (in_check(b, opponent(side)) != 0) return "the side not to move is in check";
+  return nullptr;
+}
