@@ -5,11 +5,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "board/attacks.h"
 #include "board/makemove.h"
 #include "board/notation.h"
 #include "board/repetition.h"
+#include "book/book_moves.h"
 #include "eval/evaluate.h"
 #include "front/clocks.h"
 #include "front/entry.h"
@@ -128,10 +130,11 @@ void comp_command(FrontState &fs) {
   const int min_depth = (hint || s.timer_on) ? 1 : s.search_depth - 1;
   const int budget = move_time_budget(fs);
   fill_root(fs, budget);
-  // The opening book is not consulted here yet: there is no book-move
-  // routine in this build, so every move comes from the search.
-  const bool book = false;
-  const MoveRec move = think(g.work_board, s.hash_size, s.post, 0, min_depth);
+  std::optional<MoveRec> from_book;
+  if (!g.book.empty() && s.book_on == 1)
+    from_book = book_move(g.work_board, g.side_to_move, g.castle, last_move(g), g.book);
+  const bool book = from_book.has_value();
+  const MoveRec move = book ? *from_book : think(g.work_board, s.hash_size, s.post, 0, min_depth);
   PlyState &root = ply_table.ply[0];
   free_list(root.lists);
 

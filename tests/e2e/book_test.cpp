@@ -40,3 +40,38 @@ TEST(Dfen, PrintsThePositionTextAtTheStart) {
         << word;
   }
 }
+
+namespace {
+// After 1. e4 the book knows two replies; the seed draws e7e5, its 75 per cent.
+const std::string E4_BOOK = E4_KEY + "\ne7e5{3} c7c5{1}\n#END#\n";
+}  // namespace
+
+TEST(BookMoves, ComputerRepliesFromTheBookAtThePrompt) {
+  RunResult r = run_program("black\ne2e4\nquit\n", {.files = {{"book.dat", E4_BOOK}}});
+  EXPECT_TRUE(contains_in_order(r.out, {"\n[1]B:>Thinking \nBest = E7 - E5 <Book 75%>\n\nCurrent Position\n",
+                                        "\n[2]W:>"}));
+}
+
+TEST(BookMoves, XboardModeSwitchesTheBookOnAndMarksTheMove) {
+  RunResult r = run_program("xboard\nnew\ne2e4\nquit\n", {.args = {"NOBOOK"}, .files = {{"book.dat", E4_BOOK}}});
+  EXPECT_TRUE(contains_in_order(r.out, {"\nmove e7e5 <book 75%>\n", GOODBYE}));
+}
+
+TEST(BookMoves, SearchMovesWhenTheBookHasNothingToPlay) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string book;
+  };
+  const std::vector<Case> cases = {
+      {{"NOBOOK"}, E4_BOOK},
+      {{}, E4_KEY + "\ne7e5{0} c7c5{0}\n#END#\n"},
+      {{}, E4_KEY + "\ne7e4{1}\n#END#\n"},  // a hand-edited move that is not legal
+  };
+  for (const Case &c : cases) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"D2", "L0"});
+    RunResult r = run_program("black\ne2e4\nquit\n", {.args = args, .files = {{"book.dat", c.book}}});
+    EXPECT_TRUE(contains_in_order(r.out, {"\n[1]B:>Thinking [20 Moves]", "\nBest = ", "\n[2]W:>"})) << c.book;
+    EXPECT_EQ(r.out.find("<Book"), std::string::npos) << c.book;
+  }
+}
