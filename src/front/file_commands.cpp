@@ -7,6 +7,8 @@
 
 #include "book/book.h"
 #include "files/fen.h"
+#include "files/saved_games.h"
+#include "front/game_install.h"
 #include "front/input.h"
 
 namespace {
@@ -50,8 +52,41 @@ void fen_command(FrontState &fs) {
   g.from_start = 0;
   g.clock_white = g.clock_black = 300;
 }
-void save_command(FrontState &) {}
-void load_command(FrontState &) {}
+void save_command(FrontState &fs) {
+  const Settings &set = fs.settings;
+  const GameState &g = fs.game;
+  SavedGameState s;
+  s.move_number = g.move_number;
+  s.side_to_move = g.side_to_move;
+  s.skill_white = set.skill_white;
+  s.skill_black = set.skill_black;
+  s.search_depth = set.search_depth;
+  s.auto_move = set.auto_move;
+  s.fight_to_death = set.fight_to_death;
+  s.qui_depth = set.qui_depth;
+  s.from_start = g.from_start;
+  savegame(g.position, &s, g.castle);
+}
+
+// A refused file leaves the game as it was, from-start flag included.
+void load_command(FrontState &fs) {
+  std::optional<LoadedGame> loaded = loadgame();
+  if (!loaded) return;
+  const SavedGameState &s = loaded->state;
+  const std::string problem =
+      install_game(fs.game, s, loaded->plies.data(), static_cast<int>(loaded->plies.size()));
+  if (!problem.empty()) {
+    std::printf("%s\n", problem.c_str());
+    return;
+  }
+  Settings &set = fs.settings;
+  set.skill_white = s.skill_white;
+  set.skill_black = s.skill_black;
+  set.search_depth = s.search_depth;
+  set.auto_move = s.auto_move;
+  set.fight_to_death = s.fight_to_death;
+  set.qui_depth = s.qui_depth;
+}
 void import_command(FrontState &) {}
 void export_command(FrontState &) {}
 void annotate_command(FrontState &) {}

@@ -1,0 +1,30 @@
+// The bounded name word of the file questions.
+#include "files/file_name.h"
+
+#include <cstdio>
+
+#include "front/input.h"
+
+namespace {
+constexpr std::size_t MIN_NAME = 5;
+constexpr std::size_t MAX_NAME = 30;
+}  // namespace
+
+std::string file_name_for(const std::string &word, const char *extension) {
+  std::string name = word;
+  if (name.find(extension) == std::string::npos) name += extension;
+  if (name.size() < MIN_NAME || name.size() > MAX_NAME) return "";
+  // The name goes after the folder: a separator would lead out of it.
+  if (name.find_first_of("/\\") != std::string::npos) return "";
+  return name;
+}
+
+std::string read_file_name(const char *extension, const char *illegal_message) {
+  for (;;) {
+    // One character more than a legal name, so that a longer word is refused
+    // however long it is; the rest of the word is read over.
+    const std::string name = file_name_for(input_word(MAX_NAME + 1), extension);
+    if (!name.empty()) return name;
+    std::fputs(illegal_message, stdout);
+  }
+}

@@ -1,0 +1,13 @@
+// The name asked for by the file questions: one word, bounded, given its
+// extension, and kept inside the folder it is meant for.
+#pragma once
+#include <string>
+
+// Reads words until one makes a legal name and returns it: the word with
+// `extension` (such as ".chs") appended unless it occurs anywhere in the word,
+// legal when the result has 5 to 30 characters and no path separator. Each
+// refused word prints `illegal_message`; the question is not repeated.
+std::string read_file_name(const char *extension, const char *illegal_message);
+
+// The name rule alone: the legal name for `word`, or "" when refused.
+std::string file_name_for(const std::string &word, const char *extension);
