@@ -404,14 +404,16 @@ int quiesce(Board &board, int qdepth, int force_all, int ply, int depth) {
     count = gen_moves(board, node.side, 0, 0, node.last_move, 1, ply);
     best = -INFINITE_WINDOW;
     if (count == 1) ++qdepth;
-  } else if (qdepth >= 1) {
-    count = gen_check_captures(board, node.side, node.last_move, ply);
-    best = defsc(node.side, board, node);
+    if (count == 0) return 0;
   } else {
-    count = gen_captures(board, node.side, node.last_move, ply);
+    // The static score above beta settles the node whatever the moves are,
+    // so it is looked at before any move is generated.
     best = defsc(node.side, board, node);
+    if (best > node.beta) return best;
+    count = qdepth >= 1 ? gen_check_captures(board, node.side, node.last_move, ply)
+                        : gen_captures(board, node.side, node.last_move, ply);
+    if (count == 0) return best;
   }
-  if (count == 0) return best <= -INFINITE_WINDOW ? 0 : best;
   if (best > node.beta) return best;
 
   open_ply(ply);
