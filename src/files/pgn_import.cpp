@@ -1,0 +1,421 @@
+// PGN reading. The move text is split into words; comments, variations,
+// escape lines and annotation glyphs are passed over; each remaining word is
+// resolved against the parser's own board (piece moves through the cover
+// maps and a pin test) and must be one of the position's legal moves.
+#include "files/pgn_import.h"
+
+#include <cstdio>
+#include <cstring>
+#include <istream>
+#include <string>
+
+#include "board/attacks.h"
+#include "board/board.h"
+#include "board/cover.h"
+#include "board/makemove.h"
+#include "board/movegen.h"
+
+namespace {
+
+constexpr std::size_t TOKEN_SIZE = 1024;  // a word keeps at most 1023 characters
+constexpr std::size_t TAG_LINE_SIZE = 1023;
+constexpr int END = std::char_traits<char>::eof();
+
+// Reads the rest of the current line (its line end consumed); keeps at most
+// `limit` characters of it.
+std::string read_line(std::istream &in, std::size_t limit) {
+  std::string line;
+  for (int c = in.get(); c != END && c != '\n'; c = in.get())
+    if (line.size() < limit) line += static_cast<char>(c);
+  return line;
+}
+
+void skip_line(std::istream &in) {
+  for (int c = in.get(); c != END && c != '\n'; c = in.get()) {
+  }
+}
+
+// A UTF-8 byte order mark at the start of a file is not part of its text.
+void skip_byte_order_mark(std::istream &in) {
+  if (in.peek() != 0xEF) return;
+  in.get();
+  if (in.peek() == 0xBB) in.get();
+  if (in.peek() == 0xBF) in.get();
+}
+
+// ---- tag lines ----
+
+struct TagInfo {
+  int result = 0;
+  bool fen_seen = false;
+  bool fen_is_start = false;
+  bool set_up = false;
+};
+
+void read_tag(const std::string &line, TagInfo &tags) {
+  std::size_t start = line.find_first_not_of("[ \t");
+  if (start == std::string::npos) return;
+  std::size_t end = line.find_first_of(" \t\"]", start);
+  std::string name = line.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  std::size_t quote = line.find('"');
+  std::string value;
+  if (quote != std::string::npos) {
+    std::size_t close = line.find('"', quote + 1);
+    value = line.substr(quote + 1, close == std::string::npos ? std::string::npos : close - quote - 1);
+  }
+  if (name == "Result") {
+    if (!value.empty() && value[0] == '0') {
+      tags.result = -1;
+    } else if (!value.empty() && value[0] == '1') {
+      tags.result = value.size() > 1 && value[1] == '-' ? 1 : 0;
+    } else {
+      std::fputs("Strange Result Format - Defaulting to Draw\n", stdout);
+      tags.result = 0;
+    }
+  } else if (name == "FEN") {
+    static const char START[] = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -";
+    tags.fen_seen = true;
+    tags.fen_is_start = value.compare(0, sizeof START - 1, START) == 0;
+  } else if (name == "SetUp") {
+    tags.set_up = value == "1";
+  }
+}
+
+// ---- resolving one word against the position ----
+
+struct Parser {
+  Board board = reset_board();
+  int side = WHITE;
+  CastleRights castle;
+  MoveRec last{};
+  bool has_last = false;
+  PgnGame game;
+};
+
+inline bool is_file_letter(char c) { return c >= 'a' && c <= 'h'; }
+inline bool is_rank_digit(char c) { return c >= '1' && c <= '8'; }
+inline int row_of_rank(char c) { return '8' - c; }
+
+// Signed code of a promotion letter for `side`, 0 for any other character.
+int promotion_piece(char c, int side) {
+  int kind = 0;
+  switch (c) {
+    case 'R': case 'r': kind = ROOK; break;
+    case 'N': case 'n': kind = KNIGHT; break;
+    case 'B': case 'b': kind = BISHOP; break;
+    case 'Q': case 'q': kind = QUEEN; break;
+    default: return 0;
+  }
+  return side == WHITE ? kind : -kind;
+}
+
+// A move as read from a word, before it is checked against the legal moves.
+struct Wanted {
+  int from_file = -1, from_row = -1, to_file = -1, to_row = -1;
+  int castle = 0;
+  int promote = 0;
+};
+
+enum class Reading { move, no_move, refused };
+
+// Pawn words: e4, exd5, e8=Q, e8Q, exd8=Q, exd8Q.
+Reading read_pawn(const Parser &p, const std::string &t, const std::string &word, Wanted &w) {
+  const int back = p.side == WHITE ? 1 : -1;  // one row towards the mover's own side
+  bool shaped = false;
+  char promo = 0;
+  if (t.size() >= 4 && t[1] == 'x') {
+    shaped = t.size() == 4 || (t.size() == 5 && promotion_piece(t[4], p.side) != 0) ||
+             (t.size() == 6 && t[4] == '=');
+    promo = t.size() == 5 ? t[4] : t.size() == 6 ? t[5] : 0;
+    if (shaped) {
+      if (!is_file_letter(t[0]) || !is_file_letter(t[2]) || !is_rank_digit(t[3])) return Reading::no_move;
+      w.to_file = t[2] - 'a';
+      w.to_row = row_of_rank(t[3]);
+      w.from_file = t[0] - 'a';
+      w.from_row = w.to_row + back;
+    }
+  } else if (t.size() == 2 || (t.size() == 3 && promotion_piece(t[2], p.side) != 0) ||
+             (t.size() == 4 && t[2] == '=')) {
+    shaped = true;
+    promo = t.size() == 3 ? t[2] : t.size() == 4 ? t[3] : 0;
+    if (!is_file_letter(t[0]) || !is_rank_digit(t[1])) return Reading::no_move;
+    w.to_file = w.from_file = t[0] - 'a';
+    w.to_row = row_of_rank(t[1]);
+    w.from_row = w.to_row + back;
+    // A push comes from the square behind when a piece stands there, else
+    // from two squares behind.
+    if (w.from_row >= 0 && w.from_row <= 7 && at(p.board, w.from_file, w.from_row) == 0) w.from_row += back;
+  }
+  if (!shaped) {
+    std::printf("Strange Pawn Move in PGN : %s\n", word.c_str());
+    return Reading::refused;
+  }
+  if (promo != 0) {
+    w.promote = promotion_piece(promo, p.side);
+    if (w.promote == 0) {
+      std::printf("Strange Pawn Move in PGN : %s\n", word.c_str());
+      return Reading::refused;
+    }
+  }
+  if (w.from_row < 0 || w.from_row > 7) return Reading::no_move;
+  return Reading::move;
+}
+
+// The from square of a piece move: the pieces of the kind that cover the to
+// square, in square order, agreeing with the hint, the first whose move does
+// not leave the own king attacked.
+bool resolve_origin(Parser &p, int piece, int hint_file, int hint_row, Wanted &w) {
+  Board &b = p.board;
+  const int to = square_index(w.to_file, w.to_row);
+  const std::int32_t saved = b.sq[to];
+  b.sq[to] = piece;
+  std::int32_t map[64] = {};
+  cover_piece(piece, w.to_file, w.to_row, b, map);
+  const int kind = piece > 0 ? piece : -piece;
+  for (int i = 0; i < 64 && w.from_file < 0; ++i) {
+    if (i == to || map[i] != COVER_GUARD || b.sq[i] != piece) continue;
+    if ((hint_file >= 0 && i % 8 != hint_file) || (hint_row >= 0 && i / 8 != hint_row)) continue;
+    b.sq[i] = 0;
+    count_pieces(b);
+    const int king_f = king_file(b, p.side), king_r = king_row(b, p.side);
+    if (kind == KING) {
+      king_file(b, p.side) = w.to_file;
+      king_row(b, p.side) = w.to_row;
+    }
+    if (in_check(b, p.side) == 0) {
+      w.from_file = i % 8;
+      w.from_row = i / 8;
+    }
+    b.sq[i] = piece;
+    king_file(b, p.side) = king_f;
+    king_row(b, p.side) = king_r;
+  }
+  b.sq[to] = saved;
+  count_pieces(b);
+  return w.from_file >= 0;
+}
+
+// Piece words: Nf3, Nxe5, Nbd2, N1d2, Nbxd2, Qh4e1, Qh4xe1.
+Reading read_piece(Parser &p, int kind, const std::string &t, const std::string &word, Wanted &w) {
+  std::string rest;
+  for (std::size_t i = 1; i < t.size(); ++i)
+    if (t[i] != 'x' || i + 3 != t.size()) rest += t[i];
+  if (rest.size() < 2 || rest.size() > 4) return Reading::no_move;
+  const std::size_t n = rest.size();
+  if (!is_file_letter(rest[n - 2]) || !is_rank_digit(rest[n - 1])) return Reading::no_move;
+  w.to_file = rest[n - 2] - 'a';
+  w.to_row = row_of_rank(rest[n - 1]);
+  int hint_file = -1, hint_row = -1;
+  for (std::size_t i = 0; i + 2 < n; ++i) {
+    if (is_rank_digit(rest[i]) && hint_row < 0) hint_row = row_of_rank(rest[i]);
+    else if (is_file_letter(rest[i]) && hint_file < 0) hint_file = rest[i] - 'a';
+    else return Reading::no_move;
+  }
+  const int piece = p.side == WHITE ? kind : -kind;
+  if (!resolve_origin(p, piece, hint_file, hint_row, w)) {
+    std::printf("Problem in PGN - Move %s unresolved\n", word.c_str());
+    return Reading::refused;
+  }
+  return Reading::move;
+}
+
+Reading read_castling(const Parser &p, const std::string &t, Wanted &w) {
+  if (t.size() != 3 && t.size() != 5) return Reading::no_move;
+  const int row = p.side == WHITE ? 7 : 0;
+  w.from_file = 4;
+  w.from_row = w.to_row = row;
+  w.castle = t.size() == 3 ? 1 : 2;
+  w.to_file = w.castle == 1 ? 6 : 2;
+  return Reading::move;
+}
+
+// Finds the wanted move among the legal moves and plays it.
+bool play_if_legal(Parser &p, const Wanted &w) {
+  const int back = p.side == WHITE ? 0 : 2;
+  const int count = gen_moves(p.board, p.side, p.castle.flag[back], p.castle.flag[back + 1],
+                              p.has_last ? &p.last : nullptr, 1, 0);
+  const MoveRec *list = ply_moves(0);
+  for (int i = 0; i < count; ++i) {
+    const MoveRec &g = list[i];
+    if (g.from_file != w.from_file || g.from_row != w.from_row || g.to_file != w.to_file || g.to_row != w.to_row ||
+        g.castle != w.castle || (g.promote != 0) != (w.promote != 0))
+      continue;
+    MoveRec m{};
+    m.from_file = g.from_file;
+    m.from_row = g.from_row;
+    m.to_file = g.to_file;
+    m.to_row = g.to_row;
+    m.castle = g.castle;
+    m.ep = g.ep;
+    m.promote = w.promote;
+    make_move(p.board, &m, p.side);
+    p.castle = rights_after(p.castle, m);
+    p.game.moves.push_back(m);
+    p.last = m;
+    p.has_last = true;
+    p.side = opponent(p.side);
+    return true;
+  }
+  return false;
+}
+
+bool contains(const std::string &t, const char *part) { return t.find(part) != std::string::npos; }
+
+enum class Outcome { dropped, played, mated, refused };
+
+// One word of the move text.
+Outcome read_word(Parser &p, const std::string &word) {
+  std::string t = word;
+  // A move number, glued to its move or not ("12.", "12...Nf6").
+  if (!t.empty() && t[0] >= '0' && t[0] <= '9') {
+    std::size_t i = t.find_first_not_of("0123456789");
+    if (i != std::string::npos && t[i] == '.') t.erase(0, t.find_first_not_of('.', i));
+    if (i != std::string::npos && t.empty()) return Outcome::dropped;
+  }
+  if (t.size() < 2 || contains(t, ".") || t[0] == '$') return Outcome::dropped;
+  const bool mate = contains(t, "#");
+  while (!t.empty() && std::strchr("+#!?", t.back()) != nullptr) t.pop_back();
+
+  Wanted w;
+  Reading reading = Reading::no_move;
+  switch (t.empty() ? '\0' : t[0]) {
+    case 'R': reading = read_piece(p, ROOK, t, word, w); break;
+    case 'N': reading = read_piece(p, KNIGHT, t, word, w); break;
+    case 'B': reading = read_piece(p, BISHOP, t, word, w); break;
+    case 'Q': reading = read_piece(p, QUEEN, t, word, w); break;
+    case 'K': reading = read_piece(p, KING, t, word, w); break;
+    case 'O': case 'o': case '0':
+      if (t.size() < 3 || t[2] != '1') reading = read_castling(p, t, w);
+      break;
+    case '1': case '\0': break;
+    default: reading = read_pawn(p, t, word, w); break;
+  }
+  if (reading == Reading::move && play_if_legal(p, w)) return mate ? Outcome::mated : Outcome::played;
+  if (reading == Reading::no_move && (contains(word, "1-0") || contains(word, "0-1") || contains(word, "1/2-1/2")))
+    return Outcome::dropped;
+  std::printf("Error in parsing move %s!\n", word.c_str());
+  return Outcome::refused;
+}
+
+// ---- the move text ----
+
+struct MoveText {
+  std::string word;
+  int comments = 0;     // open braces
+  int variations = 0;   // open parentheses (outside comments)
+  bool line_comment = false;
+  bool skipping = false;  // after a mate or a refusal: on to the next game
+  bool refused = false;
+};
+
+void end_word(Parser &p, MoveText &m) {
+  if (m.word.empty() || m.skipping) {
+    m.word.clear();
+    return;
+  }
+  Outcome o = read_word(p, m.word);
+  m.word.clear();
+  if (o == Outcome::mated) m.skipping = true;
+  if (o == Outcome::refused) m.skipping = m.refused = true;
+}
+
+void bad_brackets(MoveText &m) {
+  std::fputs("Bad Bracket Formation in PGN!\n", stdout);
+  m.skipping = m.refused = true;
+}
+
+}  // namespace
+
+std::optional<PgnGame> parse_pgn_game(std::istream &in) {
+  skip_byte_order_mark(in);
+  TagInfo tags;
+  while (in.peek() == '[') read_tag(read_line(in, TAG_LINE_SIZE), tags);
+  if (in.peek() == END) return std::nullopt;
+
+  Parser p;
+  count_pieces(p.board);
+  count_pawn_files(p.board);
+  MoveText m;
+  if (tags.fen_seen ? !tags.fen_is_start : tags.set_up) {
+    std::fputs("Game Starts from a Set-up Position (FEN Tag) - not Loaded!\n", stdout);
+    m.skipping = m.refused = true;
+  }
+  bool line_start = true;
+  for (;;) {
+    const int c = in.peek();
+    if (c == END || (line_start && c == '[')) break;
+    in.get();
+    const bool at_start = line_start;
+    line_start = c == '\n';
+    if (m.skipping) continue;
+    if (m.line_comment) {
+      m.line_comment = c != '\n';
+    } else if (m.comments > 0) {
+      if (c == '{') ++m.comments;
+      else if (c == '}') --m.comments;
+    } else if (c == '{') {
+      end_word(p, m);
+      m.comments = 1;
+    } else if (c == '}') {
+      end_word(p, m);
+      bad_brackets(m);
+    } else if (c == ';' || (at_start && c == '%')) {
+      end_word(p, m);
+      m.line_comment = c != '\n';
+    } else if (m.variations > 0) {
+      if (c == '(') ++m.variations;
+      else if (c == ')') --m.variations;
+    } else if (c == '(') {
+      end_word(p, m);
+      m.variations = 1;
+    } else if (c == ')') {
+      end_word(p, m);
+      bad_brackets(m);
+    } else if (c < '"' || c > 127) {
+      end_word(p, m);
+    } else if (m.word.size() < TOKEN_SIZE - 1) {
+      m.word += static_cast<char>(c);
+    }
+  }
+  end_word(p, m);
+  if (!m.refused && !m.skipping && (m.comments > 0 || m.variations > 0)) bad_brackets(m);
+  if (m.refused) return std::nullopt;
+  p.game.result = tags.result;
+  p.game.board = p.board;
+  p.game.side = p.side;
+  p.game.castle = p.castle;
+  return std::move(p.game);
+}
+
+namespace {
+// Passes the tag lines and the move text of one game; false at the end.
+bool skip_game(std::istream &in) {
+  bool tags = false;
+  while (in.peek() == '[') {
+    skip_line(in);
+    tags = true;
+  }
+  if (!tags || in.peek() == END) return false;
+  while (in.peek() != END && in.peek() != '[') skip_line(in);
+  return true;
+}
+
+void skip_to_first_tag(std::istream &in) {
+  skip_byte_order_mark(in);
+  while (in.peek() != END && in.peek() != '[') skip_line(in);
+}
+}  // namespace
+
+int count_pgn_games(std::istream &in) {
+  skip_to_first_tag(in);
+  int games = 0;
+  while (skip_game(in)) ++games;
+  return games;
+}
+
+bool seek_pgn_game(std::istream &in, int n) {
+  skip_to_first_tag(in);
+  for (int i = 1; i < n; ++i)
+    if (!skip_game(in)) return false;
+  return in.peek() == '[';
+}

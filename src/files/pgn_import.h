@@ -1,0 +1,33 @@
+// Reading PGN: one game's move text into moves played from the initial
+// position, the games of a file counted and skipped, and the "import"
+// dialogue that turns a chosen game into the game in play.
+#pragma once
+#include <iosfwd>
+#include <optional>
+#include <vector>
+
+#include "board/board.h"
+#include "board/moves.h"
+
+struct PgnGame {
+  std::vector<MoveRec> moves;  // one per ply from the initial position, captured piece set
+  int result = 0;              // 1 White won, -1 Black won, 0 drawn or unknown
+  Board board{};               // the position after the last move
+  int side = WHITE;            // to move there
+  CastleRights castle;         // rights there
+};
+
+// Reads the game starting at the stream's position: its tag lines, then its
+// move text up to the next line beginning with "[" (left unread) or the end.
+// Returns nothing, after printing why, when a move cannot be read or is
+// illegal, the brackets do not match, or the game starts from a set-up
+// position; and nothing when the stream ends before any move text. A refused
+// game is still read to its end, so the stream is left at the next game.
+std::optional<PgnGame> parse_pgn_game(std::istream &in);
+
+// The games from the stream's position on: a game is one or more lines
+// beginning with "[" followed by at least one line that does not.
+int count_pgn_games(std::istream &in);
+// Moves the stream from its position (a file's start) to the first tag
+// line of game n (1 = the first game). False when the stream ends first.
+bool seek_pgn_game(std::istream &in, int n);
