@@ -1,5 +1,8 @@
 // The program: start-up, command-line options, and the command loop with
 // its command table.
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -318,6 +321,10 @@ void command_loop(FrontState &fs) {
 }  // namespace
 
 int main(int argc, char **argv) {
+  // Input that is not a terminal comes from a GUI or a script, and a GUI
+  // may interrupt before the "xboard" line has been read: only a person at
+  // a terminal ends the run with Ctrl-C (until xboard mode ignores it too).
+  if (isatty(STDIN_FILENO) == 0) std::signal(SIGINT, SIG_IGN);
   std::setvbuf(stdout, nullptr, _IONBF, 0);
   std::setvbuf(stdin, nullptr, _IONBF, 0);
   FrontState fs;
