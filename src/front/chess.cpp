@@ -84,6 +84,7 @@ void new_game(FrontState &fs) {
   g.from_start = 1;
   fs.settings.search_depth = 5;
   fs.settings.timer_on = 0;
+  clear_xboard_clocks();
   if (xboard_mode) {
     fs.settings.computer_side = 2;
     fs.settings.computer_enabled = 1;

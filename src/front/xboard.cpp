@@ -94,3 +94,5 @@ void apply_xboard_clocks(FrontState &fs) {
   if (xboard_clocks.opponent_pending) clock_of(g, 3 - g.side_to_move) = xboard_clocks.opponent;
   xboard_clocks.own_pending = xboard_clocks.opponent_pending = 0;
 }
+
+void clear_xboard_clocks() { xboard_clocks = XboardClocks{}; }

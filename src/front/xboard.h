@@ -12,6 +12,9 @@ struct XboardClocks {
   int opponent_pending = 0;
 };
 extern XboardClocks xboard_clocks;
+// A new game starts from its own clocks: values the interface sent for the
+// game before are dropped.
+void clear_xboard_clocks();
 
 void xboard_command(FrontState &fs);
 // "go": the clocks run and the computer may move by itself again.

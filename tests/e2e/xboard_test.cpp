@@ -37,6 +37,14 @@ TEST(Xboard, TimeAndOtimSetTheClocksAndSwitchThemOn) {
   EXPECT_EQ(ignored.out, XBOARD_ON + "TIMER ON  White: 300s  Black: 300s\n" + GOODBYE);
 }
 
+TEST(Xboard, ANewGameDropsTheClocksSentBeforeIt) {
+  // The computer's move after "new" starts from the new game's clocks, not
+  // from the "time" and "otim" of the game before.
+  RunOptions still{.args = {"L0"}, .env = {"VARNHOLT_CLOCK=1000+0"}};
+  RunResult r = run_program("xboard\ntime 1000\notim 1000\nnew\nsd 3\nwhite\nclock\nquit\n", still);
+  EXPECT_TRUE(contains_in_order(r.out, {"\nmove ", "TIMER OFF  White: 300s  Black: 300s\n"}));
+}
+
 TEST(Xboard, ClocksSwitchedOnByTheInterfaceStartFromThatMoment) {
   // Readings 100 s apart: 1100 timer on, 1200 timer off (White pays 100),
   // then the line that switches the clocks on again, then "clock". Only the
