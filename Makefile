@@ -1,24 +1,35 @@
 # Convenience targets; see README.md.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: build play test sanitize clean
+.PHONY: build play play-build test sanitize clean
 
 build:
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 	cmake --build build -j $(JOBS)
 
+# What playing needs, as CMake targets: only these are built for "make play".
+PLAY_TARGETS := varnholt
+
 # quit, exit and resign end the program with status 1: that is a normal end.
-play: build
-	mkdir -p play/games play/tests
-	cd play && ../build/varnholt $(ARGS); status=$$?; [ $$status -le 1 ]
+play: play-build
+	@mkdir -p play/games play/tests
+	@cd play && ../build/varnholt $(ARGS); status=$$?; [ $$status -le 1 ]
+
+# Quiet: one line, and the whole build output only when something fails.
+play-build:
+	@echo "Building Varnholt..."
+	@mkdir -p build
+	@{ cmake -S . -B build -DCMAKE_BUILD_TYPE=Release && \
+	  cmake --build build -j $(JOBS) --target $(PLAY_TARGETS); } > build/play-build.log 2>&1 || \
+	  { cat build/play-build.log; echo "The build failed; the output is above."; exit 1; }
 
 test: build
-	ctest --test-dir build --output-on-failure -j $(JOBS)
+	ctest --test-dir build --output-on-failure --no-tests=error -j $(JOBS)
 
 sanitize:
 	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DVARNHOLT_SANITIZE=ON
 	cmake --build build-sanitize -j $(JOBS)
-	ctest --test-dir build-sanitize --output-on-failure -j $(JOBS)
+	ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j $(JOBS)
 
 clean:
 	rm -rf build build-sanitize
