@@ -1,5 +1,5 @@
-// Key tables drawn from the process-wide generator and the keys computed from
-// scratch: sums, not exclusive-ors, with no incremental update.
+// Key tables drawn from the process-wide generator and the keys: sums, not
+// exclusive-ors, computed from scratch or updated by the squares a move changed.
 #include "board/keys.h"
 
 #include "board/random.h"
@@ -44,6 +44,40 @@ PositionKey board_key(const Board &b) {
     key.a += key_tables.a[index];
     key.b += key_tables.b[index];
   }
+  return key;
+}
+
+namespace {
+
+// Adds (sign +1) or takes off (-1) the entries of `code` on `square`; codes
+// that are no piece have none, as in board_key.
+inline void account(PositionKey &key, int square, std::int32_t code, int sign) {
+  if (code == 0 || code < -6 || code > 6) return;
+  const auto index = static_cast<std::size_t>(square * KEY_CODES + code + 6);
+  key.a += sign * key_tables.a[index];
+  key.b += sign * key_tables.b[index];
+}
+
+}  // namespace
+
+PositionKey key_after_move(const PositionKey &before, const Board &after, const MoveRec &m, int side) {
+  PositionKey key = before;
+  const std::int32_t s = side == WHITE ? 1 : -1;
+  if (m.castle != 0) {
+    const int row = side == WHITE ? 56 : 0;
+    const int rook_from = m.castle == 1 ? 7 : 0, rook_to = m.castle == 1 ? 5 : 3, king_to = m.castle == 1 ? 6 : 2;
+    account(key, row + 4, s * KING, -1);
+    account(key, row + rook_from, s * ROOK, -1);
+    account(key, row + king_to, s * KING, 1);
+    account(key, row + rook_to, s * ROOK, 1);
+    return key;
+  }
+  const int from = m.from_row * 8 + m.from_file, to = m.to_row * 8 + m.to_file;
+  const std::int32_t landed = after.sq[to];
+  account(key, from, m.promote != 0 ? s * PAWN : landed, -1);
+  account(key, to, landed, 1);
+  if (m.ep != 0) account(key, m.from_row * 8 + m.to_file, m.captured, -1);
+  else account(key, to, m.captured, -1);
   return key;
 }
 

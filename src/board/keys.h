@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "board/board.h"
+#include "board/moves.h"
 
 // Both sums are never negative: every table entry is at most 32767.
 struct PositionKey {
@@ -31,6 +32,10 @@ extern KeyTables key_tables;
 void init_keys();
 // The two sums over the occupied squares (side and rights take no part).
 PositionKey board_key(const Board &b);
+// The sums after `m`, played by `side` (1 or 2) on `after` with its captured
+// piece set by make_move, from the sums before it: only the squares the move
+// changed are counted again, so the result equals board_key(after).
+PositionKey key_after_move(const PositionKey &before, const Board &after, const MoveRec &m, int side);
 // 16 * (side - 1) + wk + 2 wq + 4 bk + 8 bq: 0..31.
 int state_code(const CastleRights &rights, int side);
 

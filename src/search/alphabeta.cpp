@@ -2,6 +2,7 @@
 // with every per-ply value in the process-wide search record.
 #include "search/alphabeta.h"
 
+#include <cassert>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +32,8 @@ inline PlyState &ply_record(int ply) { return ply_table.ply[static_cast<std::siz
 // Mate scores keep this margin from the bounds that mark them.
 constexpr std::int32_t MATE_BOUND = 50000000;
 constexpr std::int32_t MATE_MARGIN = 10000;
+
+void comp_node(Board &board, int ply, int depth);
 
 [[noreturn]] void fatal_exit() {
   std::fflush(stdout);
@@ -165,6 +168,14 @@ void child_ply(const MoveRec &move, int moving_piece, int ply) {
 void free_ply_lists(int ply) { free_list(ply_record(ply).lists); }
 
 void comp(Board &board, int ply, int depth) {
+  // Entered from outside: what the search keeps beside the Board starts from its squares.
+  if (ply >= 0 && ply < MAX_PLY) search_state.node_key[ply] = board_key(board);
+  comp_node(board, ply, depth);
+}
+
+namespace {
+
+void comp_node(Board &board, int ply, int depth) {
   SearchState &s = search_state;
   if (ply > s.deepest_ply) s.deepest_ply = ply;
   if (ply >= LAST_PLY) {
@@ -252,7 +263,10 @@ void comp(Board &board, int ply, int depth) {
       KeyedPosition reached{};
       std::int32_t bucket = -1;
       if (table_exists(s.table)) {
-        reached = position_key(board, child.castle, child.side);
+        reached.key = key_after_move(s.node_key[ply], board, m, node.side);
+        assert(reached.key == board_key(board));
+        reached.state = state_code(child.castle, child.side);
+        s.node_key[ply + 1] = reached.key;
         s.ply_key1[ply] = reached.key.a;
         s.ply_key2[ply] = reached.key.b;
         bool repeated = false;
@@ -306,14 +320,14 @@ void comp(Board &board, int ply, int depth) {
           m.score = -quiesce(board, node.quiet_depth + node.extension, 0, ply + 1, depth - 1);
           m.mate = mate_flag_of(m.score);
         } else {
-          comp(board, ply + 1, depth - 1);
+          comp_node(board, ply + 1, depth - 1);
           m.score = -s.best_move[ply + 1].score;
           bool cut_short = false;
           if (s.search_abort == 0 && i > 0 && alpha < m.score && m.score < beta) {
             child.alpha = -beta;
             child.beta = -alpha;
             if (ply == 0 && xboard_mode == 0) std::fputs("\b", stdout);
-            comp(board, ply + 1, depth - 1);
+            comp_node(board, ply + 1, depth - 1);
             m.score = -s.best_move[ply + 1].score;
             cut_short = s.search_abort != 0;
           }
@@ -383,6 +397,8 @@ void comp(Board &board, int ply, int depth) {
   free_ply_lists(ply + 1);
   s.draw_flag[ply] = candidate_draw;
 }
+
+}  // namespace
 
 int quiesce(Board &board, int qdepth, int force_all, int ply, int depth) {
   SearchState &s = search_state;

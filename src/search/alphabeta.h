@@ -33,6 +33,7 @@ struct SearchState {
   int draw_flag[MAX_PLY];
   std::int32_t ply_key1[2 * MAX_PLY];  // keys of the position the move tried at a ply reached
   std::int32_t ply_key2[2 * MAX_PLY];
+  PositionKey node_key[MAX_PLY];       // a node's own placement key: from its parent, or its squares at the entry
   // No move: the best move of a node before any of its moves is settled.
   MoveRec empty_move{-1, -1, -1, -1, EMPTY_MOVE_SCORE, 0, 0, 0, 0, 0, 0, 0};
 

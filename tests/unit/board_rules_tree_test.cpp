@@ -1,12 +1,14 @@
 // Every generated move of many positions, walked a few plies deep: make then
-// unmake restores all 92 words, the counters stay true, and the generator's
-// two legality tests and the rules tests agree with each other.
+// unmake restores all 92 words, the counters stay true, the key updated by
+// the move equals the key summed afresh, and the generator's two legality
+// tests and the rules tests agree with each other.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
 #include "board/attacks.h"
+#include "board/keys.h"
 #include "board/makemove.h"
 #include "board/movegen.h"
 #include "board/perft.h"
@@ -48,6 +50,7 @@ void check_node(Board &b, int side, const CastleRights &rights, const MoveRec *l
   ASSERT_TRUE(same(before, b)) << "no_legal_move changed the Board";
   if (n == 0) (check != 0 ? w.mates : w.stalemates)++;
 
+  const PositionKey key = board_key(b);
   for (int i = 0; i < n; ++i) {
     MoveRec *m = &list[i];
     std::int32_t target = at(b, m->to_file, m->to_row);
@@ -59,6 +62,7 @@ void check_node(Board &b, int side, const CastleRights &rights, const MoveRec *l
     w.promotions += m->promote != 0;
     w.promotion_captures += m->promote != 0 && target != 0;
     ASSERT_TRUE(board_is_consistent(b));
+    ASSERT_EQ(key_after_move(key, b, *m, side), board_key(b)) << "the key after a move differs from its sum";
     ASSERT_TRUE(same(copy, b)) << "copy_make_move differs from make_move";
     ASSERT_EQ(in_check(b, side), 0) << "a generated move left the king attacked";
     if (m->ep == 0 && m->castle == 0) {
