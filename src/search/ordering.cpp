@@ -5,6 +5,7 @@
 #include "board/attacks.h"
 #include "board/makemove.h"
 #include "board/movegen.h"
+#include "board/rays.h"
 #include "eval/tables.h"
 #include "search/alphabeta.h"
 #include "search/ply.h"
@@ -72,6 +73,52 @@ int cheapest_attacker(const Board &board, int file, int row) {
   return remembered;
 }
 
+namespace {
+
+// The question move ordering asks of cheapest_attacker: is the piece on
+// (file, row) attacked by an enemy man of lower piece_value? Only the kinds
+// that can be cheaper are looked for, in cheapest_attacker's terms: a bishop
+// answers before any rook or queen, a rook before a queen.
+bool attacked_by_cheaper(const Board &board, int file, int row) {
+  std::int32_t target = board.sq[row * 8 + file];
+  int kind = kind_of(target);
+  if (kind == PAWN || kind == 0) return false;  // nothing is worth less than a pawn
+  int attacker = target > 0 ? BLACK : WHITE;
+  int sign = attacker == WHITE ? 1 : -1;
+  int pawn_row = attacker == WHITE ? row + 1 : row - 1;
+  if (pawn_row >= 0 && pawn_row < 8) {
+    if (file > 0 && board.sq[pawn_row * 8 + file - 1] == sign * PAWN) return true;
+    if (file < 7 && board.sq[pawn_row * 8 + file + 1] == sign * PAWN) return true;
+  }
+  if (kind == KNIGHT || kind == BISHOP) return false;
+  if (piece_count(board, attacker, KNIGHT) > 0) {
+    for (int i = 0; i < GEOMETRY.knight_count[row * 8 + file]; ++i)
+      if (board.sq[GEOMETRY.knight_square[row * 8 + file][i]] == sign * KNIGHT) return true;
+  }
+  if (piece_count(board, attacker, BISHOP) > 0) {
+    static constexpr int DIAGONALS[4][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+    for (const auto &d : DIAGONALS)
+      if (first_piece(board, file, row, d[0], d[1]) == sign * BISHOP) return true;
+  }
+  if (kind == ROOK) return false;
+  int queens = kind == KING ? piece_count(board, attacker, QUEEN) : 0;
+  if (piece_count(board, attacker, ROOK) > 0 || queens > 0) {
+    static constexpr int LINES[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+    for (const auto &d : LINES) {
+      std::int32_t code = first_piece(board, file, row, d[0], d[1]);
+      if (code == sign * ROOK || (queens > 0 && code == sign * QUEEN)) return true;
+    }
+  }
+  if (queens > 0) {
+    static constexpr int DIAGONALS[4][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+    for (const auto &d : DIAGONALS)
+      if (first_piece(board, file, row, d[0], d[1]) == sign * QUEEN) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 int quiet_move_bonus(const MoveRec &move, const Board &board) {
   std::int32_t piece = board.sq[move.from_row * 8 + move.from_file];
   int kind = kind_of(piece);
@@ -121,7 +168,8 @@ int order_moves(int ply, int count, const PlyState &node, Board &board, int quie
   MoveRec *list = ply_moves(ply);
   int on_pv = node.on_pv;
   int best = -1;
-  int cached_from = -1, threat = 0, value = 0;
+  int cached_from = -1, value = 0;
+  bool threatened = false;
   for (int i = 0; i < count; ++i) {
     MoveRec &m = list[i];
     m.captured = 0;
@@ -142,10 +190,10 @@ int order_moves(int ply, int count, const PlyState &node, Board &board, int quie
     int to = m.to_row * 8 + m.to_file;
     if (m.castle == 0) {
       if (from != cached_from) {
-        threat = cheapest_attacker(board, m.from_file, m.from_row);
+        threatened = attacked_by_cheaper(board, m.from_file, m.from_row);
         value = eval_tables.piece_value[kind_of(board.sq[from])];
       }
-      if (threat > 0 && eval_tables.piece_value[threat] < value) m.score += 5 * value;
+      if (threatened) m.score += 5 * value;
     }
     cached_from = from;
 
