@@ -239,8 +239,9 @@ int no_legal_move(int side, Board &b, int check_kind, int ep_file, int ep_row) {
   return 1;
 }
 
-int can_castle(int side, int kind, Board &b, int king_side_right, int queen_side_right) {
-  if (side != WHITE && side != BLACK) return -1;
+namespace {
+
+int castle_test(int side, int kind, Board &b, int king_side_right, int queen_side_right, bool test_check) {
   int row = side == WHITE ? 7 : 0;
   int s = sign_of(side);
   std::int32_t king = s * KING;
@@ -256,7 +257,7 @@ int can_castle(int side, int kind, Board &b, int king_side_right, int queen_side
       return 0;
     first = 3, second = 2;
   }
-  if (in_check(b, side) != 0) return 0;
+  if (test_check && in_check(b, side) != 0) return 0;
   for (int f : {first, second}) {
     at(b, 4, row) = 0;
     at(b, f, row) = king;
@@ -268,4 +269,16 @@ int can_castle(int side, int kind, Board &b, int king_side_right, int queen_side
     if (attacked != 0) return 0;
   }
   return 1;
+}
+
+}  // namespace
+
+int can_castle(int side, int kind, Board &b, int king_side_right, int queen_side_right) {
+  if (side != WHITE && side != BLACK) return -1;
+  return castle_test(side, kind, b, king_side_right, queen_side_right, true);
+}
+
+int can_castle_out_of_check(int side, int kind, Board &b, int king_side_right, int queen_side_right) {
+  if (side != WHITE && side != BLACK) return -1;
+  return castle_test(side, kind, b, king_side_right, queen_side_right, false);
 }

@@ -21,3 +21,6 @@ int no_legal_move(int side, Board &b, int check_kind, int ep_file, int ep_row);
 // 1 when castling of `kind` (1 king side, else queen side) is allowed,
 // 0 when not, -1 for a side other than 1 or 2.
 int can_castle(int side, int kind, Board &b, int king_side_right, int queen_side_right);
+// The same for a side (1 or 2) that the caller knows is not in check: the
+// king's own square is not tested again.
+int can_castle_out_of_check(int side, int kind, Board &b, int king_side_right, int queen_side_right);

@@ -206,10 +206,12 @@ int gen_moves(Board &b, int side, int king_side_right, int queen_side_right, con
   int s = sign_of(side);
   int n = gen_king_moves(b, side, ply);
 
+  // Without `full` the caller has found the side out of check.
+  auto castle = full != 0 ? can_castle : can_castle_out_of_check;
   int back = side == WHITE ? 7 : 0;
-  if (king_side_right != 0 && can_castle(side, 1, b, king_side_right, queen_side_right) == 1)
+  if (king_side_right != 0 && castle(side, 1, b, king_side_right, queen_side_right) == 1)
     append(list, n, 4, back, 6, back, 1, 0, 0);
-  if (queen_side_right != 0 && can_castle(side, 2, b, king_side_right, queen_side_right) == 1)
+  if (queen_side_right != 0 && castle(side, 2, b, king_side_right, queen_side_right) == 1)
     append(list, n, 4, back, 2, back, 2, 0, 0);
 
   if (previous != nullptr) {
