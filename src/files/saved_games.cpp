@@ -8,6 +8,7 @@
 
 #include "files/file_name.h"
 #include "files/listing.h"
+#include "files/text_file.h"
 #include "front/state.h"
 
 namespace {
@@ -222,18 +223,7 @@ void savegame(const std::int32_t squares[64], const SavedGameState *s, const Cas
   const int count = saved_ply_count(s->move_number, s->side_to_move);
   const std::vector<MoveRec> plies = history_plies(count);
   const std::string text = format_saved_game(squares, *s, rights, plies.data(), static_cast<int>(plies.size()));
-  // Written whole under another name first: the old file is replaced only by
-  // a complete new one.
-  const std::string temporary = path + ".tmp";
-  std::FILE *f = std::fopen(temporary.c_str(), "wb");
-  if (f == nullptr) {
-    std::fputs(CANNOT_OPEN, stdout);
-    return;
-  }
-  const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  const bool closed = std::fclose(f) == 0;
-  if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::remove(temporary.c_str());
+  if (!write_text_file(path, text)) {
     std::fputs(CANNOT_OPEN, stdout);
     return;
   }

@@ -7,6 +7,7 @@
 
 #include "book/book.h"
 #include "files/fen.h"
+#include "files/pgn_export.h"
 #include "files/saved_games.h"
 #include "front/game_install.h"
 #include "front/input.h"
@@ -88,7 +89,7 @@ void load_command(FrontState &fs) {
   set.qui_depth = s.qui_depth;
 }
 void import_command(FrontState &) {}
-void export_command(FrontState &) {}
+void export_command(FrontState &fs) { export_pgn(fs.game.move_number, fs.game.side_to_move); }
 void annotate_command(FrontState &) {}
 void study_command(FrontState &) {}
 void test_command(FrontState &) {}

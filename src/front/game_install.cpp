@@ -8,14 +8,27 @@
 namespace {
 bool empty_slot(const MoveRec &m) { return m.from_file == -1; }
 
+// Whether the king and the rook of right `f` stand on their home squares.
+bool at_home(const Board &b, int f) {
+  const int row = f < 2 ? 7 : 0;
+  const int sign = f < 2 ? 1 : -1;
+  const int rook_file = f % 2 == 0 ? 7 : 0;
+  return at(b, 4, row) == sign * KING && at(b, rook_file, row) == sign * ROOK;
+}
+
 // The rights at the start of the plies: see install_game.
 CastleRights first_rights(const SavedGameState &s, const MoveRec *plies, int count) {
   CastleRights touched;  // starts all 1; a 0 marks a right some ply ends
-  for (int i = 0; i < count; ++i)
-    if (!empty_slot(plies[i])) touched = rights_after(touched, plies[i]);
+  Board start{};
+  std::memcpy(start.sq, s.squares, sizeof start.sq);
+  for (int i = count - 1; i >= 0; --i) {
+    if (empty_slot(plies[i])) continue;
+    touched = rights_after(touched, plies[i]);
+    unmake_move(start, &plies[i], i % 2 == 0 ? WHITE : BLACK);
+  }
   CastleRights first = s.castle;
   for (int f = 0; f < 4; ++f)
-    if (touched.flag[f] == 0) first.flag[f] = s.from_start == 1 ? 1 : 0;
+    if (touched.flag[f] == 0) first.flag[f] = s.from_start == 1 || at_home(start, f) ? 1 : 0;
   return first;
 }
 }  // namespace

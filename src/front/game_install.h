@@ -19,8 +19,9 @@
 //   becomes the empty slot;
 // - castle_before[i], the rights before ply i, by replaying the plies'
 //   effect on the rights (rights_after): a right no ply touches is s.castle's
-//   throughout; a right some ply ends was held before it when the game began
-//   at the initial position (from_start 1), and is taken as absent in a
-//   set-up game, whose first rights no file keeps.
+//   throughout; a right some ply ends was held before that ply when the game
+//   began at the initial position (from_start 1), and in a set-up game (whose
+//   first rights no file keeps) when its king and rook stood on their home
+//   squares in the position before the plies (found by taking them back).
 // Settings are the caller's: load copies them from the file, import resets them.
 std::string install_game(GameState &g, const SavedGameState &s, const MoveRec *plies, int count);

@@ -194,22 +194,31 @@ TEST(InstallGame, FillsTheHistoryAndTheRightsBesideIt) {
 }
 
 TEST(InstallGame, SetUpGameAndRefusals) {
-  // A set-up game with Black to move first: slot 0 empty, and a right that a
-  // later ply ends is not granted before it (the file does not keep it).
+  // A set-up game with Black to move first (slot 0 empty), the Black king
+  // then moving from e8 to e7: a right that a ply ends was held before it
+  // only when king and rook stood at home before the plies.
   Played p = play({});
   p.state.from_start = 0;
   p.state.side_to_move = WHITE;
   p.state.move_number = 2;
   p.state.castle.flag[2] = p.state.castle.flag[3] = 0;
+  p.state.squares[square_index(4, 0)] = 0;
+  p.state.squares[square_index(4, 1)] = -KING;
   MoveRec empty = test_move(-1, 0, 0, 0);
   std::vector<MoveRec> plies = {empty, ke7};
   FrontState fs;
   ASSERT_EQ(install_game(fs.game, p.state, plies.data(), 2), "");
   EXPECT_EQ(last_move(fs.game), &game_history[1]);
   EXPECT_EQ(game_history[0].from_file, -1);
-  EXPECT_EQ(fs.game.castle_before[1].flag[2], 0);
-  EXPECT_EQ(fs.game.castle_before[1].flag[0], 1);
+  for (int f = 0; f < 4; ++f) EXPECT_EQ(fs.game.castle_before[1].flag[f], 1) << f;
+  EXPECT_EQ(fs.game.castle.flag[2], 0);
   EXPECT_EQ(fs.game.from_start, 0);
+  // The king came to e7 from d8 instead: no Black right before the move.
+  std::vector<MoveRec> from_d8 = {empty, test_move(3, 0, 4, 1)};
+  ASSERT_EQ(install_game(fs.game, p.state, from_d8.data(), 2), "");
+  EXPECT_EQ(fs.game.castle_before[1].flag[2], 0);
+  EXPECT_EQ(fs.game.castle_before[1].flag[3], 0);
+  EXPECT_EQ(fs.game.castle_before[1].flag[0], 1);
 
   // Anything refused leaves the game and its history as they were.
   const FrontState kept = fs;
