@@ -12,6 +12,7 @@
 #include "board/notation.h"
 #include "board/repetition.h"
 #include "book/book_moves.h"
+#include "book/learning.h"
 #include "eval/evaluate.h"
 #include "front/clocks.h"
 #include "front/entry.h"
@@ -78,12 +79,11 @@ void play_move(FrontState &fs, const MoveRec &m) {
     ep_file = m.from_file;
     ep_row = (m.from_row + m.to_row) / 2;
   }
-  // Book learning from a won game would follow a mate here; this build has
-  // no learning routine yet.
   if (announce_check(g.side_to_move, g.work_board, ep_file, ep_row) == 1) {
     s.automoves_left = 0;
     s.auto_move = 0;
     s.timer_on = 0;
+    if (s.learn_on == 1 && g.from_start == 1) learn_book(g.side_to_move, g.move_number, g.book);
   }
   if (check_repetition(g.side_to_move, g.move_number, g.work_board, g.castle, g.castle_before, 1) == 1) {
     s.computer_side = 0;

@@ -12,6 +12,7 @@
 #include "board/movegen.h"
 #include "board/moves.h"
 #include "board/repetition.h"
+#include "book/learning.h"
 #include "front/input.h"
 
 namespace {
@@ -40,12 +41,10 @@ void record_move(GameState &g, const CastleRights &before, int from_file, int fr
 }
 
 // The one place where a mate given by an entered move teaches the book: a
-// game seen from the start, with learning on. Book learning (learn_book with
-// the mated side, the move number and the book) is not written yet, so for
-// now the mate teaches nothing and nothing is printed.
+// game seen from the start, with learning on.
 void learn_from_mate(FrontState &fs, int mated_side) {
   if (fs.settings.learn_on != 1 || fs.game.from_start != 1) return;
-  (void)mated_side;
+  learn_book(mated_side, fs.game.move_number, fs.game.book);
 }
 
 // Every entered move ends the same way: xboard may reply, the opponent is

@@ -4,8 +4,10 @@
 
 #include <csignal>
 #include <cstdio>
+#include <string_view>
 
 #include "board/random.h"
+#include "book/learning.h"
 #include "front/clocks.h"
 
 XboardClocks xboard_clocks;
@@ -57,9 +59,16 @@ void random_command(FrontState &) {
   random_seed_from_environment_or_clock();
 }
 
-// Learning from a resignation needs the book's learning routine, which this
-// build does not have yet; any result line changes nothing for now.
-void result_command(FrontState &, const char *) {}
+// A result line naming a resignation teaches the book from the won game;
+// any other result changes nothing.
+void result_command(FrontState &fs, const char *line) {
+  const std::string_view text(line);
+  auto has = [&text](const char *word) { return text.find(word) != std::string_view::npos; };
+  if (!has("resigns") && !has("RESIGNS")) return;
+  if (fs.settings.learn_on != 1 || fs.game.from_start != 1) return;
+  const int loser = has("WHITE") || has("white") || has("White") ? WHITE : BLACK;
+  learn_book(loser, fs.game.move_number - 1, fs.game.book);
+}
 
 void time_command(FrontState &fs, const char *line) {
   GameState &g = fs.game;

@@ -1,5 +1,8 @@
 // The book read at start-up and the position text of "dfen".
 #include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "e2e/run.h"
 
@@ -73,5 +76,74 @@ TEST(BookMoves, SearchMovesWhenTheBookHasNothingToPlay) {
     RunResult r = run_program("black\ne2e4\nquit\n", {.args = args, .files = {{"book.dat", c.book}}});
     EXPECT_TRUE(contains_in_order(r.out, {"\n[1]B:>Thinking [20 Moves]", "\nBest = ", "\n[2]W:>"})) << c.book;
     EXPECT_EQ(r.out.find("<Book"), std::string::npos) << c.book;
+  }
+}
+
+namespace {
+// White mates with Qxf7 at move 16; Black only shuffles. The book knows the
+// first move, so a White win raises e2e4 and adds White's second position.
+const char *const SLOW_SCHOLARS_MATE =
+    "e2e4 a7a6 f1c4 a6a5 d1h5 b7b6 a2a3 c7c6 a3a4 c6c5 b2b3 h7h6 c2c3 a8a7 d2d3 b8c6 h2h3 c8b7 g2g3 a7a8 b1d2 c6b8 "
+    "d2f3 b7c6 g1e2 h8h7 c1b2 h7h8 a1a2 a8a7";
+const std::string START_BOOK = START_KEY + "\ne2e4{1}\n#END#\n";
+const std::string LEARNED_WHITE = "\nUpdating Opening Book:\nExisting Score Updated!\nNew Book Entry Added!\n"
+                                  "Saving Opening Book - OK!\n";
+const std::string WHITE_WIN_BOOK =
+    START_KEY + "\ne2e4{2}\nrnbqkbnr/1ppppppp/p7/8/4P3/8/PPPP1PPP/RNBQKBNR w KQkq -\nf1c4{1}\n#END#\n";
+
+std::string lines_of(const std::string &moves) {
+  std::string lines;
+  for (std::size_t at = 0; at < moves.size();) {
+    std::size_t end = moves.find(' ', at);
+    if (end == std::string::npos) end = moves.size();
+    lines += moves.substr(at, end - at) + "\n";
+    at = end + 1;
+  }
+  return lines;
+}
+
+// Runs the session with the start book and hands back output and the book after.
+std::pair<std::string, std::string> run_learning(const std::string &input, const std::vector<std::string> &args) {
+  RunResult r = run_program(input, {.args = args, .files = {{"book.dat", START_BOOK}}, .keep_folder = true});
+  std::string book = read_file(r.folder + "/book.dat");
+  remove_folder(r.folder);
+  return {r.out, book};
+}
+}  // namespace
+
+TEST(BookLearningRun, MateByATypedMoveTeachesTheBookWhenLearningIsOn) {
+  const std::string game = lines_of(SLOW_SCHOLARS_MATE) + "h5f7\nquit\n";
+  auto [out, book] = run_learning(game, {"LEARN"});
+  EXPECT_TRUE(contains_in_order(out, {"\n[16]W:>\nCHECKMATE!!" + LEARNED_WHITE + "\n[16]B#:>"}));
+  EXPECT_EQ(book, WHITE_WIN_BOOK);
+
+  std::tie(out, book) = run_learning(game, {});
+  EXPECT_TRUE(contains_in_order(out, {"\n[16]W:>\nCHECKMATE!!\n[16]B#:>"}));
+  EXPECT_EQ(book, START_BOOK);
+}
+
+TEST(BookLearningRun, MateByTheComputerTeachesTheBook) {
+  auto [out, book] = run_learning(lines_of(SLOW_SCHOLARS_MATE) + "cmove\ncomp\nquit\n", {"LEARN", "D3", "L0"});
+  EXPECT_TRUE(contains_in_order(out, {"\nBest = ", "\nCHECKMATE!!" + LEARNED_WHITE, "\n[16]B#:>"}));
+  EXPECT_EQ(book, WHITE_WIN_BOOK);
+}
+
+TEST(BookLearningRun, XboardResultLineTeachesFromAResignation) {
+  const std::string game = "xboard\nnew\nforce\n" + lines_of(SLOW_SCHOLARS_MATE);
+  auto [out, book] = run_learning(game + "result 1-0 {Black resigns}\nquit\n", {"LEARN"});
+  EXPECT_TRUE(contains_in_order(out, {LEARNED_WHITE, GOODBYE}));
+  EXPECT_EQ(book, WHITE_WIN_BOOK);
+
+  // White resigning: Black's first position is new to the book.
+  std::tie(out, book) = run_learning(game + "result 0-1 {White resigns}\nquit\n", {"LEARN"});
+  EXPECT_TRUE(contains_in_order(out, {"\nUpdating Opening Book:\nNew Book Entry Added!\nSaving Opening Book - OK!\n"}));
+  EXPECT_EQ(book, START_KEY + "\ne2e4{1}\n" + E4_KEY + "\na7a6{1}\n#END#\n");
+
+  // A draw, or learning off, changes nothing.
+  for (const auto &[result, args] : std::vector<std::pair<std::string, std::vector<std::string>>>{
+           {"result 1/2-1/2 {Draw by repetition}", {"LEARN"}}, {"result 1-0 {Black resigns}", {}}}) {
+    std::tie(out, book) = run_learning(game + result + "\nquit\n", args);
+    EXPECT_EQ(out.find("Updating"), std::string::npos) << result;
+    EXPECT_EQ(book, START_BOOK) << result;
   }
 }
