@@ -6,6 +6,7 @@
 #include <string>
 
 #include "book/book.h"
+#include "files/epd_suite.h"
 #include "files/fen.h"
 #include "files/pgn_export.h"
 #include "files/saved_games.h"
@@ -92,9 +93,15 @@ void import_command(FrontState &) {}
 void export_command(FrontState &fs) { export_pgn(fs.game.move_number, fs.game.side_to_move); }
 void annotate_command(FrontState &) {}
 void study_command(FrontState &) {}
-void test_command(FrontState &) {}
+void test_command(FrontState &fs) {
+  const Settings &s = fs.settings;
+  run_epd_suite(s.skill_white, s.skill_black, s.qui_depth, s.hash_size, EPD_TEST);
+}
 void selftest_command(FrontState &) {}
-void epdanaly_command(FrontState &) {}
+void epdanaly_command(FrontState &fs) {
+  const Settings &s = fs.settings;
+  run_epd_suite(s.skill_white, s.skill_black, s.qui_depth, s.hash_size, EPD_ANALYSIS);
+}
 void dfen_command(FrontState &fs) {
   const GameState &g = fs.game;
   std::printf("FEN is: %s\n", make_fen(g.work_board, g.side_to_move, g.castle, last_move(g)).c_str());
