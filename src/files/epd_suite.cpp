@@ -7,6 +7,7 @@
 #include "board/attacks.h"
 #include "board/notation.h"
 #include "files/file_handle.h"
+#include "files/file_name.h"
 #include "files/listing.h"
 #include "front/input.h"
 #include "search/alphabeta.h"
@@ -15,29 +16,15 @@
 namespace {
 
 constexpr int SHORTEST_RECORD = 16;   // a shorter line ends the run
-constexpr int LONGEST_NAME = 30;
-constexpr int SHORTEST_NAME = 5;
-constexpr std::size_t NAME_WORD_LENGTH = 40;
 constexpr int DEFAULT_SECONDS = 5;
 constexpr int MOST_SECONDS = 43200;
 
 // The mate distance offset of the log's "ce" (a mate k plies away gives 32766 - k).
 constexpr std::int32_t CE_MATE_OFFSET = 49967233;
 
-// A suite name stays inside "tests": no folder part, no path separators.
-bool legal_suite_name(const std::string &name) {
-  if (name.size() > LONGEST_NAME || name.size() < SHORTEST_NAME) return false;
-  return name.find('/') == std::string::npos && name.find('\\') == std::string::npos && name != "..";
-}
-
 std::string ask_suite_name() {
   std::fputs("\nPlease Input Name:-", stdout);
-  for (;;) {
-    std::string name = input_word(NAME_WORD_LENGTH);
-    if (name.find(".epd") == std::string::npos) name += ".epd";
-    if (legal_suite_name(name)) return name;
-    std::fputs("   Illegal Name!", stdout);
-  }
+  return read_file_name(".epd", "   Illegal Name!");
 }
 
 int ask_seconds() {

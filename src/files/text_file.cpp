@@ -1,15 +1,19 @@
 // Whole-file writes through a temporary file and a rename.
 #include "files/text_file.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 
 bool write_text_file(const std::string &path, const std::string &text) {
   const std::string temporary = path + ".tmp";
   std::FILE *f = std::fopen(temporary.c_str(), "wb");
   if (f == nullptr) return false;
-  const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  const bool closed = std::fclose(f) == 0;
-  if (written && closed && std::rename(temporary.c_str(), path.c_str()) == 0) return true;
+  // On the disk before the rename, so that a crash leaves the old file or the new.
+  bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0 &&
+                 fsync(fileno(f)) == 0;
+  written = std::fclose(f) == 0 && written;
+  if (written && std::rename(temporary.c_str(), path.c_str()) == 0) return true;
   std::remove(temporary.c_str());
   return false;
 }
