@@ -6,6 +6,7 @@
 #include <string>
 
 #include "book/book.h"
+#include "book/selftest.h"
 #include "files/epd_suite.h"
 #include "files/fen.h"
 #include "files/pgn_export.h"
@@ -97,7 +98,7 @@ void test_command(FrontState &fs) {
   const Settings &s = fs.settings;
   run_epd_suite(s.skill_white, s.skill_black, s.qui_depth, s.hash_size, EPD_TEST);
 }
-void selftest_command(FrontState &) {}
+void selftest_command(FrontState &fs) { book_selftest(fs.game.book); }
 void epdanaly_command(FrontState &fs) {
   const Settings &s = fs.settings;
   run_epd_suite(s.skill_white, s.skill_black, s.qui_depth, s.hash_size, EPD_ANALYSIS);

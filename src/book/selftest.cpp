@@ -1,0 +1,104 @@
+// The "selftest" command's study of book positions.
+#include "book/selftest.h"
+
+#include <cstdio>
+
+#include "board/attacks.h"
+#include "board/notation.h"
+#include "files/fen.h"
+#include "front/input.h"
+#include "search/analysis.h"
+
+namespace {
+
+constexpr int SELFTEST_SKILL = 12;
+constexpr int SELFTEST_QUIET_DEPTH = 1;
+constexpr int SELFTEST_HASH_SIZE = 14;
+constexpr int MOST_SECONDS = 43200;  // keeps the limit in tenths within range
+
+// Prints the question and reads its number; an answer that is no number gives 0.
+int ask(const char *question) {
+  std::fputs(question, stdout);
+  int value = 0;
+  input_number(value);
+  return value;
+}
+
+long total_weight(const BookNode &entry) {
+  long total = 0;
+  for (const MoveRec &m : entry.moves) total += m.score;
+  return total;
+}
+
+void study(const BookNode &entry, int number, long total, int seconds) {
+  std::printf("\nStudying position #%d = %s\n", number, entry.text.c_str());
+  for (const MoveRec &m : entry.moves) {
+    printmove(&m);
+    std::printf("{%ld} ", static_cast<long>(m.score));
+  }
+  std::fputs("\n", stdout);
+
+  Board board = parse_fen(entry.text.c_str());
+  const std::size_t blank = entry.text.find(' ');
+  const std::string rest = blank == std::string::npos ? std::string() : entry.text.substr(blank + 1);
+  AnalysisRoot root;
+  root.side = rest.find('w') != std::string::npos ? WHITE : BLACK;
+  root.castle = castling_from_field(rest);
+  root.skill = SELFTEST_SKILL;
+  root.quiet_depth = SELFTEST_QUIET_DEPTH;
+  root.time_limit = 10 * seconds;
+  const char *fault = position_fault(board, root.side);
+  if (fault == nullptr && no_legal_move(root.side, board, -1, -1, -1) == 1) fault = "the side to move has no legal move";
+  if (fault != nullptr) {
+    std::printf("Cannot study this position: %s.\n", fault);
+    return;
+  }
+
+  const MoveRec move = think_in_analysis(board, root, SELFTEST_HASH_SIZE);
+  std::fputs("Suggested Best Move = ", stdout);
+  printmove(&move);
+  std::printf("  Move Score = %ld\n", static_cast<long>(move.score));
+  for (const MoveRec &m : entry.moves) {
+    if (moves_alike(&move, &m) == 0) continue;
+    // An entry whose weights add up to nothing gives each of its moves no share.
+    const long share = total > 0 ? m.score * 100L / total : 0;
+    std::printf("Book Move! (%ld%%)\n", share);
+    return;
+  }
+  std::fputs("Does Not Agree With Book!\n", stdout);
+}
+
+}  // namespace
+
+void book_selftest(const Book &book) {
+  int seconds = ask("Thinking time (s) : ");
+  if (seconds < 0) seconds = 0;
+  if (seconds > MOST_SECONDS) seconds = MOST_SECONDS;
+  const int ceiling = ask("Ignore Entries with > # Total Weighting : ");
+  const int skip = ask("Ignore first # entries : ");
+  int to_study = ask("Number of Entries to Study : ");
+  if (skip > 0) std::fputs("Ignoring ", stdout);
+
+  bool previous_too_heavy = false;
+  int number = 0;
+  for (const BookNode &entry : book) {
+    if (to_study <= 0) break;
+    ++number;
+    if (number <= skip) {
+      std::fputs(".", stdout);
+      previous_too_heavy = false;
+      continue;
+    }
+    const long total = total_weight(entry);
+    if (total > ceiling) {
+      if (!previous_too_heavy) std::fputs("Ignoring ", stdout);
+      std::fputs(".", stdout);
+      previous_too_heavy = true;
+      continue;
+    }
+    previous_too_heavy = false;
+    --to_study;
+    study(entry, number, total, seconds);
+  }
+  std::fputs("Study Finished!\n", stdout);
+}

@@ -1,0 +1,8 @@
+// The book self-test: book positions searched one by one, with a report of
+// whether the search agrees with the book's moves. The book is not changed.
+#pragma once
+#include "book/book.h"
+
+// Asks for the thinking time, the weight ceiling, the entries to skip and
+// the number to study, then studies them.
+void book_selftest(const Book &book);
