@@ -1,6 +1,10 @@
 // Scratch folder and file helpers of the fuzz targets.
 #include "support.h"
 
+#include "board/board.h"
+#include "board/movegen.h"
+#include "board/moves.h"
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -44,4 +48,17 @@ void write_file(const std::string &path, const std::string &text) {
 void invariant_failed(const char *what) {
   std::fprintf(stderr, "\nINVARIANT FAILED: %s\n", what);
   std::abort();
+}
+
+bool is_legal_move(Board &b, int side, const CastleRights &rights, const MoveRec *previous, const MoveRec &m) {
+  const int king_side = rights.flag[side == WHITE ? 0 : 2];
+  const int queen_side = rights.flag[side == WHITE ? 1 : 3];
+  const int count = gen_moves(b, side, king_side, queen_side, previous, 1, 0);
+  for (int i = 0; i < count; ++i) {
+    const MoveRec &g = ply_moves(0)[i];
+    if (g.from_file == m.from_file && g.from_row == m.from_row && g.to_file == m.to_file && g.to_row == m.to_row &&
+        g.castle == m.castle && g.promote == m.promote)
+      return true;
+  }
+  return false;
 }

@@ -28,3 +28,11 @@ void write_file(const std::string &path, const std::string &text);
   do {                                                   \
     if (!(condition)) invariant_failed(#condition);      \
   } while (0)
+
+// True when `m` is one of the legal moves of `side` on `b` (squares, castling
+// kind and promotion piece compared), given the castling rights and the
+// previous move.
+struct Board;
+struct MoveRec;
+struct CastleRights;
+bool is_legal_move(Board &b, int side, const CastleRights &rights, const MoveRec *previous, const MoveRec &m);
