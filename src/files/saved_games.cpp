@@ -6,6 +6,7 @@
 #include <fstream>
 #include <istream>
 
+#include "files/fen.h"
 #include "files/file_name.h"
 #include "files/listing.h"
 #include "files/text_file.h"
@@ -113,6 +114,10 @@ std::string game_record_problem(const SavedGameState &s, const MoveRec *plies, i
   }
   if (kings[0] != 1) return "not exactly one White king";
   if (kings[1] != 1) return "not exactly one Black king";
+  Board b{};
+  board_from_squares(b, s.squares);
+  // The same positions that a set-up refuses cannot be played either.
+  if (const char *fault = position_fault(b, s.side_to_move); fault != nullptr) return fault;
   for (int i = 0; i < count; ++i) {
     std::string problem = ply_problem(plies[i], i, s.from_start == 0);
     if (!problem.empty()) return problem;

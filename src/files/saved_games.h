@@ -33,7 +33,8 @@ inline int saved_ply_count(int move_number, int side) { return 2 * (move_number 
 // Why the game part of a record cannot be played, or "" when it can: the
 // move number (from 1, its plies fitting the history), the side to move, the
 // from-start flag and castling flags (0 or 1), the piece codes (-6..6) with
-// exactly one king of each colour, and `count` plies matching the move number
+// exactly one king of each colour, a position the program can play
+// (position_fault of files/fen.h), and `count` plies matching the move number
 // and side, each in range (squares 0..7, castling kind 0..2, en-passant mark
 // -1..1, promotion piece a signed rook, knight, bishop or queen or 0,
 // captured piece -5..5). Ply 0 may be an empty slot (from file -1) in a game

@@ -130,6 +130,8 @@ TEST(SavedGameText, DamagedOrForeignFilesAreRefused) {
       {changed("-5 -6", "-5 -5"), "(not exactly one Black king)"},
       {changed("3 4 5 6", "3 6 5 6"), "(not exactly one White king)"},
       {changed("-2 -3", "-2 x"), "(board incomplete)"},
+      {changed("-1 -1 -1 -1 0", "-1 -1 -1 1 0"), "(the side not to move is in check)"},
+      {changed("\n2 3 4", "\n1 3 4"), "(a pawn stands on the first or last rank)"},
       {changed("4,6 4,4", "4,8 4,4"), "(ply 1: a square off the board)"},
       {changed("4,1 4,3", "-1,1 4,3"), "(ply 2: a square off the board)"},
       {changed("4,6 4,4 [0]", "4,6 4,4 [3]"), "(ply 1: castling kind not 0, 1 or 2)"},
