@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "board/attacks.h"
+#include "board/men.h"
 #include "board/movegen.h"
 
 namespace {
@@ -16,18 +17,6 @@ inline bool counted_kind(int kind) { return kind >= ROOK && kind <= QUEEN; }
 inline bool on_board(int f, int r) { return f >= 0 && f < 8 && r >= 0 && r < 8; }
 inline bool own_piece(std::int32_t code, int side) { return side == WHITE ? code > 0 : code < 0; }
 inline bool enemy_piece(std::int32_t code, int side) { return side == WHITE ? code < 0 : code > 0; }
-
-// The squares of `side`'s men, lowest first: a branch-free pass, so the
-// generators skip empty and enemy squares without testing each one.
-inline std::uint64_t own_men(const Board &b, int side) {
-  std::uint64_t men = 0;
-  if (side == WHITE) {
-    for (int s = 0; s < 64; ++s) men |= std::uint64_t{b.sq[s] > 0} << s;
-  } else {
-    for (int s = 0; s < 64; ++s) men |= std::uint64_t{b.sq[s] < 0} << s;
-  }
-  return men;
-}
 
 inline int add_target(int n, int file, int row) {
   movegen.targets.at[n].row = row;
@@ -272,12 +261,14 @@ int gen_king_captures(Board &board, int side, int ply) {
   return n;
 }
 
-int gen_captures(Board &board, int side, const MoveRec *previous, int ply) {
+namespace {
+
+int captures_of(Board &board, std::uint64_t own, int side, const MoveRec *previous, int ply) {
   MoveRec *list = ply_moves(ply);
   int n = gen_king_captures(board, side, ply);
   bool in_check_now = in_check(board, side) != 0;
   append_ep_captures(board, side, previous, list, n);
-  for (std::uint64_t men = own_men(board, side); men != 0; men &= men - 1) {
+  for (std::uint64_t men = own; men != 0; men &= men - 1) {
     const int s = std::countr_zero(men);
     std::int32_t moving = board.sq[s];
     int kind = kind_of(moving);
@@ -292,13 +283,13 @@ int gen_captures(Board &board, int side, const MoveRec *previous, int ply) {
   return n;
 }
 
-int gen_check_captures(Board &board, int side, const MoveRec *previous, int ply) {
+int check_captures_of(Board &board, std::uint64_t own, int side, const MoveRec *previous, int ply) {
   MoveRec *list = ply_moves(ply);
   int n = gen_king_captures(board, side, ply);
   append_ep_captures(board, side, previous, list, n);
   int enemy = opponent(side);
   int kf = king_file(board, enemy), kr = king_row(board, enemy);
-  for (std::uint64_t men = own_men(board, side); men != 0; men &= men - 1) {
+  for (std::uint64_t men = own; men != 0; men &= men - 1) {
     const int s = std::countr_zero(men);
     std::int32_t moving = board.sq[s];
     int kind = kind_of(moving);
@@ -316,4 +307,22 @@ int gen_check_captures(Board &board, int side, const MoveRec *previous, int ply)
     }
   }
   return n;
+}
+
+}  // namespace
+
+int gen_captures(Board &board, int side, const MoveRec *previous, int ply) {
+  return captures_of(board, own_men(board, side), side, previous, ply);
+}
+
+int gen_captures(Board &board, const Men &men, int side, const MoveRec *previous, int ply) {
+  return captures_of(board, side_men(men, side), side, previous, ply);
+}
+
+int gen_check_captures(Board &board, int side, const MoveRec *previous, int ply) {
+  return check_captures_of(board, own_men(board, side), side, previous, ply);
+}
+
+int gen_check_captures(Board &board, const Men &men, int side, const MoveRec *previous, int ply) {
+  return check_captures_of(board, side_men(men, side), side, previous, ply);
 }

@@ -3,6 +3,7 @@
 // write into the ply's move list and use the shared target list.
 #pragma once
 #include "board/board.h"
+#include "board/men.h"
 #include "board/moves.h"
 
 // The king's legal captures, from entry 0 of the ply's list.
@@ -12,6 +13,9 @@ int gen_captures(Board &board, int side, const MoveRec *previous, int ply);
 // Captures, quiet checking moves and pawn advances to the last two rows;
 // only for a side that is not in check.
 int gen_check_captures(Board &board, int side, const MoveRec *previous, int ply);
+// The same two for a Board whose men's sets are kept beside it.
+int gen_captures(Board &board, const Men &men, int side, const MoveRec *previous, int ply);
+int gen_check_captures(Board &board, const Men &men, int side, const MoveRec *previous, int ply);
 
 // Capture targets: only squares holding an enemy piece. Each writes the
 // target list from index 0 (the bishop from `start`) and returns the count.

@@ -140,6 +140,48 @@ void unmake_move(Board &b, const MoveRec *m, int side) {
   else if (captured == -PAWN) ++pawn_count(b, BLACK, m->to_file);
 }
 
+namespace {
+
+// Words that are no piece code are in no set, as in men_from_board.
+inline void toggle(Men &men, int square, std::int32_t code) {
+  if (code == 0 || code < -KING || code > KING) return;
+  const std::uint64_t bit = std::uint64_t{1} << square;
+  men.of[code + 6] ^= bit;
+  men.side[code > 0 ? 0 : 1] ^= bit;
+}
+
+// Flips the bits a move changes; flipping twice restores them, so make and
+// unmake share it. `landed` is the code on the to square after the move.
+void toggle_move(Men &men, const MoveRec &m, int side, std::int32_t landed) {
+  const std::int32_t s = side == WHITE ? 1 : -1;
+  if (m.castle != 0) {
+    const int row = side == WHITE ? 56 : 0;
+    toggle(men, row + 4, s * KING);
+    toggle(men, row + (m.castle == 1 ? 6 : 2), s * KING);
+    toggle(men, row + (m.castle == 1 ? 7 : 0), s * ROOK);
+    toggle(men, row + (m.castle == 1 ? 5 : 3), s * ROOK);
+    return;
+  }
+  const int from = m.from_row * 8 + m.from_file, to = m.to_row * 8 + m.to_file;
+  toggle(men, from, m.promote != 0 ? s * PAWN : landed);
+  toggle(men, to, landed);
+  if (m.captured != 0) toggle(men, m.ep != 0 ? m.from_row * 8 + m.to_file : to, m.captured);
+}
+
+}  // namespace
+
+void make_move(Board &b, Men &men, MoveRec *m, int side) {
+  if (m == nullptr) return;
+  make_move(b, m, side);
+  toggle_move(men, *m, as_side(side), at(b, m->to_file, m->to_row));
+}
+
+void unmake_move(Board &b, Men &men, const MoveRec *m, int side) {
+  if (m == nullptr) return;
+  toggle_move(men, *m, as_side(side), at(b, m->to_file, m->to_row));
+  unmake_move(b, m, side);
+}
+
 Board copy_make_move(const Board &b, const MoveRec &m, int side) {
   Board result = b;
   play(result, m, as_side(side));

@@ -3,6 +3,8 @@
 // pin test for its non-king moves.
 #include "board/movegen.h"
 
+#include <bit>
+
 #include "board/attacks.h"
 #include "board/makemove.h"
 #include "board/rays.h"
@@ -200,10 +202,12 @@ int gen_king_moves(Board &b, int side, int ply) {
   return n;
 }
 
-int gen_moves(Board &b, int side, int king_side_right, int queen_side_right, const MoveRec *previous,
-              int full, int ply) {
+namespace {
+
+// The generator over the side's men in `own`, lowest square first.
+int generate(Board &b, std::uint64_t own, int side, int king_side_right, int queen_side_right,
+             const MoveRec *previous, int full, int ply) {
   MoveRec *list = ply_moves(ply);
-  int s = sign_of(side);
   int n = gen_king_moves(b, side, ply);
 
   // Without `full` the caller has found the side out of check.
@@ -222,9 +226,9 @@ int gen_moves(Board &b, int side, int king_side_right, int queen_side_right, con
   }
 
   int kf = king_file(b, side), kr = king_row(b, side);
-  for (int i = 0; i < 64; ++i) {
+  for (; own != 0; own &= own - 1) {
+    const int i = std::countr_zero(own);
     std::int32_t p = b.sq[i];
-    if (p * s <= 0) continue;
     int kind = kind_of(p);
     if (kind == KING) continue;
     int ff = i % 8, fr = i / 8;
@@ -256,4 +260,16 @@ int gen_moves(Board &b, int side, int king_side_right, int queen_side_right, con
     }
   }
   return n;
+}
+
+}  // namespace
+
+int gen_moves(Board &b, int side, int king_side_right, int queen_side_right, const MoveRec *previous,
+              int full, int ply) {
+  return generate(b, own_men(b, side), side, king_side_right, queen_side_right, previous, full, ply);
+}
+
+int gen_moves(Board &b, const Men &men, int side, int king_side_right, int queen_side_right,
+              const MoveRec *previous, int full, int ply) {
+  return generate(b, side_men(men, side), side, king_side_right, queen_side_right, previous, full, ply);
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "board/board.h"
+#include "board/men.h"
 #include "board/moves.h"
 
 constexpr int MAX_PLY = 50;
@@ -56,3 +57,6 @@ int gen_king_moves(Board &b, int side, int ply);
 // `ply` must be 0..MAX_PLY-1.
 int gen_moves(Board &b, int side, int king_side_right, int queen_side_right, const MoveRec *previous,
               int full, int ply);
+// The same for a Board whose men's sets are kept beside it.
+int gen_moves(Board &b, const Men &men, int side, int king_side_right, int queen_side_right,
+              const MoveRec *previous, int full, int ply);

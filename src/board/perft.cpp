@@ -1,5 +1,6 @@
 // Perft: the legal move tree walked with the generator and make/unmake
-// exactly as the search walks it, one move list per ply.
+// exactly as the search walks it, one move list per ply, the men's sets
+// built from the squares at the start and kept beside the Board.
 #include "board/perft.h"
 
 #include "board/attacks.h"
@@ -8,25 +9,25 @@
 
 namespace {
 
-int generate(Board &b, int side, const CastleRights &rights, const MoveRec *last, int ply) {
+int generate(Board &b, const Men &men, int side, const CastleRights &rights, const MoveRec *last, int ply) {
   int first = side == WHITE ? 0 : 2;
-  return gen_moves(b, side, rights.flag[first], rights.flag[first + 1], last, in_check(b, side) != 0 ? 1 : 0,
-                   ply);
+  return gen_moves(b, men, side, rights.flag[first], rights.flag[first + 1], last,
+                   in_check(b, side) != 0 ? 1 : 0, ply);
 }
 
-std::uint64_t walk(Board &b, int side, const CastleRights &rights, const MoveRec *last, int depth, int ply,
-                   bool make_leaves) {
+std::uint64_t walk(Board &b, Men &men, int side, const CastleRights &rights, const MoveRec *last, int depth,
+                   int ply, bool make_leaves) {
   if (depth == 0) return 1;
-  int n = generate(b, side, rights, last, ply);
+  int n = generate(b, men, side, rights, last, ply);
   if (depth == 1 && !make_leaves) return static_cast<std::uint64_t>(n);
   MoveRec *list = ply_moves(ply);
   std::uint64_t total = 0;
   for (int i = 0; i < n; ++i) {
     MoveRec *m = &list[i];
     CastleRights next = rights_after(rights, *m);
-    make_move(b, m, side);
-    total += walk(b, opponent(side), next, m, depth - 1, ply + 1, make_leaves);
-    unmake_move(b, m, side);
+    make_move(b, men, m, side);
+    total += walk(b, men, opponent(side), next, m, depth - 1, ply + 1, make_leaves);
+    unmake_move(b, men, m, side);
   }
   return total;
 }
@@ -36,20 +37,24 @@ std::uint64_t walk(Board &b, int side, const CastleRights &rights, const MoveRec
 std::uint64_t perft(Board &b, int side, const CastleRights &rights, const MoveRec *last, int depth,
                     bool make_leaves) {
   if (depth < 0 || depth > MAX_PLY) return 0;
-  return walk(b, side, rights, last, depth, 0, make_leaves);
+  Men men;
+  men_from_board(men, b);
+  return walk(b, men, side, rights, last, depth, 0, make_leaves);
 }
 
 int perft_divide(Board &b, int side, const CastleRights &rights, const MoveRec *last, int depth,
                  std::uint64_t *counts, bool make_leaves) {
   if (depth < 1 || depth > MAX_PLY) return 0;
-  int n = generate(b, side, rights, last, 0);
+  Men men;
+  men_from_board(men, b);
+  int n = generate(b, men, side, rights, last, 0);
   MoveRec *list = ply_moves(0);
   for (int i = 0; i < n; ++i) {
     MoveRec *m = &list[i];
     CastleRights next = rights_after(rights, *m);
-    make_move(b, m, side);
-    counts[i] = walk(b, opponent(side), next, m, depth - 1, 1, make_leaves);
-    unmake_move(b, m, side);
+    make_move(b, men, m, side);
+    counts[i] = walk(b, men, opponent(side), next, m, depth - 1, 1, make_leaves);
+    unmake_move(b, men, m, side);
   }
   return n;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "eval/endgames.h"
 #include "eval/pawns.h"
@@ -39,10 +40,6 @@ inline void count_steps(int *counts, const std::uint8_t *targets, int n) {
 // Squares whose row + file is even (a8 is light), and one row's squares.
 constexpr std::uint64_t LIGHT_SQUARES = 0xAA55AA55AA55AA55ULL;
 constexpr std::uint64_t ROW_MASK = 0xFFULL;
-
-// The slot of a square code in EvalWork::men: code + 6, and the empty
-// slot 6 for codes that are no man.
-inline int code_slot(int c) { return c >= -KING && c <= KING ? c + KING : KING; }
 
 // Calls visit(square) for each set bit, lowest square first.
 template <typename Visit>
@@ -117,16 +114,19 @@ int mating_force(const Board &board, int white_material, int black_material) {
 }
 
 void eval_attacks(const Board &board) {
+  Men men;
+  men_from_board(men, board);
+  eval_attacks(board, men);
+}
+
+void eval_attacks(const Board &board, const Men &board_men) {
   for (int s = 0; s < 2; ++s)
     for (int i = 0; i < 8; ++i) {
       eval_work.heavy_on_file[s][i] = 0;
       eval_work.heavy_on_row[s][i] = 0;
     }
-  // One pass sorts the squares by code, so each kind below runs its own
-  // loop instead of branching on every square; ascending order as before.
-  std::uint64_t *men = eval_work.men;
-  for (int k = 0; k < 13; ++k) men[k] = 0;
-  for (int i = 0; i < 64; ++i) men[code_slot(board.sq[i])] |= std::uint64_t{1} << i;
+  // Each kind runs its own loop over its squares, lowest first.
+  const std::uint64_t *men = board_men.of;
 
   int *wa = eval_work.white_attacks, *ba = eval_work.black_attacks;
   for_each_square(men[KING + PAWN], [&](int i) {
@@ -211,28 +211,36 @@ int castle_terms(const Board &board, const EvalNode &node) {
   return score;
 }
 
-int defsc(int side, const Board &board, const EvalNode &node) {
-  const int total = node.material;
+namespace {
 
-  if (total <= 6 && insufficient_material(board, total)) return 0;
+// The value of a position the general evaluation does not score (a draw or
+// an ending with its own evaluator) in `value`; false for the others.
+bool special_value(int side, const Board &board, const EvalNode &node, int &value) {
+  const int total = node.material;
+  value = 0;
+  if (total <= 6 && insufficient_material(board, total)) return true;
   if (total <= 30) {
-    if (total == 0) return 0;
+    if (total == 0) return true;
     switch (endgame_class(board)) {
-      case 0: return pawn_ending(side, board, node);
-      case 2: return rook_ending(side, board, node);
-      case 4: return bishop_ending(side, board, node);
-      case 3: return knight_ending(side, board, node);
+      case 0: value = pawn_ending(side, board, node); return true;
+      case 2: value = rook_ending(side, board, node); return true;
+      case 4: value = bishop_ending(side, board, node); return true;
+      case 3: value = knight_ending(side, board, node); return true;
       default: break;
     }
   }
+  return false;
+}
 
+int general_value(int side, const Board &board, const Men &board_men, const EvalNode &node) {
+  const int total = node.material;
   reset_rear_pawn_rows();
-  eval_attacks(board);
+  eval_attacks(board, board_men);
 
-  // The men by kind, lowest square first; then every square's attack term,
-  // which clears the counts for the next call.
-  const std::uint64_t *men = eval_work.men;
-  const int *wa = eval_work.white_attacks, *ba = eval_work.black_attacks;
+  // The men by kind, lowest square first; then the attack terms, after
+  // which the counts are cleared for the next call.
+  const std::uint64_t *men = board_men.of;
+  int *wa = eval_work.white_attacks, *ba = eval_work.black_attacks;
   int s = 0;
   for_each_square(men[KING + PAWN], [&](int i) { s += pawn_score(board, WHITE, i % 8, i / 8, node, wa[i], ba[i]); });
   for_each_square(men[KING - PAWN], [&](int i) { s -= pawn_score(board, BLACK, i % 8, i / 8, node, ba[i], wa[i]); });
@@ -246,11 +254,15 @@ int defsc(int side, const Board &board, const EvalNode &node) {
   for_each_square(men[KING - QUEEN], [&](int i) { s -= queen_score(board, BLACK, i % 8, i / 8, node); });
   for_each_square(men[KING + KING], [&](int i) { s += king_score(board, WHITE, i % 8, i / 8, node); });
   for_each_square(men[KING - KING], [&](int i) { s -= king_score(board, BLACK, i % 8, i / 8, node); });
-  for (int i = 0; i < 64; ++i) {
-    s += attack_term(board.sq[i], eval_work.white_attacks[i], eval_work.black_attacks[i], i);
-    eval_work.white_attacks[i] = 0;
-    eval_work.black_attacks[i] = 0;
-  }
+  // attack_term of every square: the men's own, and for the empty squares
+  // their centre weight times the balance, summed without a branch.
+  for_each_square(board_men.side[0] | board_men.side[1],
+                  [&](int i) { s += attack_term(board.sq[i], wa[i], ba[i], i); });
+  int centre = 0;
+  for (int i = 0; i < 64; ++i) centre += board.sq[i] == 0 ? eval_tables.centre_weight[i] * (wa[i] - ba[i]) : 0;
+  s += centre;
+  std::memset(eval_work.white_attacks, 0, sizeof eval_work.white_attacks);
+  std::memset(eval_work.black_attacks, 0, sizeof eval_work.black_attacks);
 
   const int white_pawns = std::popcount(men[KING + PAWN]), black_pawns = std::popcount(men[KING - PAWN]);
   // Light-square pawns minus dark ones; a bishop on a dark square.
@@ -310,11 +322,33 @@ int defsc(int side, const Board &board, const EvalNode &node) {
   return side == BLACK ? -s : s;
 }
 
-int defsc(int side, const Board &board, const PlyState &ps) {
+EvalNode node_of(const PlyState &ps) {
   EvalNode node;
   node.castle = ps.castle;
   node.material = ps.material;
   node.white_material = ps.white_material;
   node.black_material = ps.black_material;
-  return defsc(side, board, node);
+  return node;
+}
+
+}  // namespace
+
+int defsc(int side, const Board &board, const EvalNode &node) {
+  int value;
+  if (special_value(side, board, node, value)) return value;
+  Men men;
+  men_from_board(men, board);
+  return general_value(side, board, men, node);
+}
+
+int defsc(int side, const Board &board, const Men &men, const EvalNode &node) {
+  int value;
+  if (special_value(side, board, node, value)) return value;
+  return general_value(side, board, men, node);
+}
+
+int defsc(int side, const Board &board, const PlyState &ps) { return defsc(side, board, node_of(ps)); }
+
+int defsc(int side, const Board &board, const Men &men, const PlyState &ps) {
+  return defsc(side, board, men, node_of(ps));
 }

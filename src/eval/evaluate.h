@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "board/board.h"
+#include "board/men.h"
 
 struct PlyState;
 
@@ -23,13 +24,15 @@ struct EvalWork {
   int heavy_on_file[2][8];  // [side - 1][file]: rooks and queens
   int heavy_on_row[2][8];   // [side - 1][row]: built, read by no term
   int rear_pawn_row[2][8];  // [side - 1][file]: -1 (White) / 8 (Black) when none
-  std::uint64_t men[13];    // [code + 6]: the squares holding each code, bit = square
 };
 extern EvalWork eval_work;
 
 // Score of the position for `side` (1 White, 2 Black), hundredths of a pawn.
 int defsc(int side, const Board &board, const PlyState &ps);
 int defsc(int side, const Board &board, const EvalNode &node);
+// The same for a Board whose men's sets are kept beside it (the search's).
+int defsc(int side, const Board &board, const Men &men, const PlyState &ps);
+int defsc(int side, const Board &board, const Men &men, const EvalNode &node);
 
 // 1 when neither side can mate with the material left (total 0, or a lone minor).
 int insufficient_material(const Board &board, int total);
@@ -39,6 +42,7 @@ int endgame_class(const Board &board);
 int mating_force(const Board &board, int white_material, int black_material);
 // Fills the attack counts, heavy-piece counts and rearmost pawn rows.
 void eval_attacks(const Board &board);
+void eval_attacks(const Board &board, const Men &men);
 // The attack counts' part of one square's term, White-positive: centre
 // control of an empty square, the cost of an outnumbered or hanging man.
 int attack_term(int code, int white_count, int black_count, int square);

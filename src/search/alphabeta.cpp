@@ -34,6 +34,7 @@ constexpr std::int32_t MATE_BOUND = 50000000;
 constexpr std::int32_t MATE_MARGIN = 10000;
 
 void comp_node(Board &board, int ply, int depth);
+int quiesce_node(Board &board, int qdepth, int force_all, int ply, int depth);
 
 [[noreturn]] void fatal_exit() {
   std::fflush(stdout);
@@ -50,7 +51,7 @@ int last_ply_value(const Board &board, int ply) {
     return 0;
   }
   s.draw_flag[ply] = 0;
-  return defsc(node.side, board, node);
+  return defsc(node.side, board, search_state.men, node);
 }
 
 // Row `ply` becomes `move` followed by row ply + 1.
@@ -169,14 +170,21 @@ void free_ply_lists(int ply) { free_list(ply_record(ply).lists); }
 
 void comp(Board &board, int ply, int depth) {
   // Entered from outside: what the search keeps beside the Board starts from its squares.
+  men_from_board(search_state.men, board);
   if (ply >= 0 && ply < MAX_PLY) search_state.node_key[ply] = board_key(board);
   comp_node(board, ply, depth);
+}
+
+int quiesce(Board &board, int qdepth, int force_all, int ply, int depth) {
+  men_from_board(search_state.men, board);
+  return quiesce_node(board, qdepth, force_all, ply, depth);
 }
 
 namespace {
 
 void comp_node(Board &board, int ply, int depth) {
   SearchState &s = search_state;
+  assert(board_is_consistent(board, s.men));
   if (ply > s.deepest_ply) s.deepest_ply = ply;
   if (ply >= LAST_PLY) {
     s.best_move[ply] = s.empty_move;
@@ -194,7 +202,7 @@ void comp_node(Board &board, int ply, int depth) {
   int count = 0;
   if (insufficient_material(board, node.material) == 0) {
     int rights = node.side == WHITE ? 0 : 2;
-    count = gen_moves(board, node.side, node.castle.flag[rights], node.castle.flag[rights + 1], node.last_move,
+    count = gen_moves(board, s.men, node.side, node.castle.flag[rights], node.castle.flag[rights + 1], node.last_move,
                       node.in_check, ply);
   }
   if (count == 0) {
@@ -241,7 +249,7 @@ void comp_node(Board &board, int ply, int depth) {
     if (xboard_mode == 0) show_progress(ply, i, count);
 
     int piece = m.castle != 0 ? 0 : board.sq[m.from_row * 8 + m.from_file];
-    make_move(board, &m, node.side);
+    make_move(board, s.men, &m, node.side);
     child_ply(m, piece, ply);
     bool had_check_mark = m.check != 0;
     check_and_mate(board, m, piece, node, child);
@@ -317,7 +325,7 @@ void comp_node(Board &board, int ply, int depth) {
         s.pv_end[ply + 1] = ply + 1;
       } else {
         if (depth <= 0) {
-          m.score = -quiesce(board, node.quiet_depth + node.extension, 0, ply + 1, depth - 1);
+          m.score = -quiesce_node(board, node.quiet_depth + node.extension, 0, ply + 1, depth - 1);
           m.mate = mate_flag_of(m.score);
         } else {
           comp_node(board, ply + 1, depth - 1);
@@ -356,7 +364,7 @@ void comp_node(Board &board, int ply, int depth) {
       s.pv_end[ply + 1] = ply + 1;
     }
 
-    unmake_move(board, &m, node.side);
+    unmake_move(board, s.men, &m, node.side);
 
     if (s.search_abort == 0) {
       if (m.score > s.best_move[ply].score) {
@@ -398,10 +406,9 @@ void comp_node(Board &board, int ply, int depth) {
   s.draw_flag[ply] = candidate_draw;
 }
 
-}  // namespace
-
-int quiesce(Board &board, int qdepth, int force_all, int ply, int depth) {
+int quiesce_node(Board &board, int qdepth, int force_all, int ply, int depth) {
   SearchState &s = search_state;
+  assert(board_is_consistent(board, s.men));
   if (ply > s.deepest_ply) s.deepest_ply = ply;
   if (ply >= LAST_PLY) return last_ply_value(board, ply);
   PlyState &node = ply_record(ply);
@@ -417,17 +424,17 @@ int quiesce(Board &board, int qdepth, int force_all, int ply, int depth) {
   int count;
   int best;
   if (force_all != 0 || (qdepth >= 1 && node.in_check != 0)) {
-    count = gen_moves(board, node.side, 0, 0, node.last_move, 1, ply);
+    count = gen_moves(board, s.men, node.side, 0, 0, node.last_move, 1, ply);
     best = -INFINITE_WINDOW;
     if (count == 1) ++qdepth;
     if (count == 0) return 0;
   } else {
     // The static score above beta settles the node whatever the moves are,
     // so it is looked at before any move is generated.
-    best = defsc(node.side, board, node);
+    best = defsc(node.side, board, s.men, node);
     if (best > node.beta) return best;
-    count = qdepth >= 1 ? gen_check_captures(board, node.side, node.last_move, ply)
-                        : gen_captures(board, node.side, node.last_move, ply);
+    count = qdepth >= 1 ? gen_check_captures(board, s.men, node.side, node.last_move, ply)
+                        : gen_captures(board, s.men, node.side, node.last_move, ply);
     if (count == 0) return best;
   }
   if (best > node.beta) return best;
@@ -469,20 +476,20 @@ int quiesce(Board &board, int qdepth, int force_all, int ply, int depth) {
       fatal_exit();
     }
 
-    make_move(board, &m, node.side);
+    make_move(board, s.men, &m, node.side);
     child_ply(m, piece, ply);
     check_and_mate(board, m, piece, node, child);
     if (m.mate == 0) {
       child.last_move = &m;
       child.alpha = -beta;
       child.beta = -alpha;
-      m.score = -quiesce(board, qdepth - 1, 0, ply + 1, depth - 1);
+      m.score = -quiesce_node(board, qdepth - 1, 0, ply + 1, depth - 1);
       m.mate = mate_flag_of(m.score);
       mate_distance(m);
     } else {
       s.pv_end[ply + 1] = ply + 1;
     }
-    unmake_move(board, &m, node.side);
+    unmake_move(board, s.men, &m, node.side);
 
     if (m.score > best) {
       if (m.score > alpha) {
@@ -500,3 +507,5 @@ int quiesce(Board &board, int qdepth, int force_all, int ply, int depth) {
   free_ply_lists(ply + 1);
   return best;
 }
+
+}  // namespace

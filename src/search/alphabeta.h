@@ -6,6 +6,7 @@
 
 #include "board/board.h"
 #include "board/hashtable.h"
+#include "board/men.h"
 #include "board/movegen.h"
 #include "board/moves.h"
 
@@ -57,6 +58,7 @@ struct SearchState {
   int analysis;
   int search_abort;
   HashTable table;  // exists only during a search, and not always then
+  Men men;          // the men of the Board searched: built at comp's and quiesce's entry, kept by make and unmake
 
   // Root bookkeeping.
   std::int32_t root_eval;
@@ -78,6 +80,7 @@ extern SearchState search_state;
 
 // Searches the node at `ply` with `depth` full-width plies left; leaves its
 // value in search_state.best_move[ply] and its line in search_state.pv[ply].
+// Both entries build what the search keeps beside the Board from its squares.
 void comp(Board &board, int ply, int depth);
 // Quiescence value of the node at `ply` for its side to move.
 int quiesce(Board &board, int qdepth, int force_all, int ply, int depth);
