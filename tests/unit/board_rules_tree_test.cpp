@@ -1,7 +1,7 @@
 // Every generated move of many positions, walked a few plies deep: make then
-// unmake restores all 92 words, the counters stay true, the key updated by
-// the move equals the key summed afresh, and the generator's two legality
-// tests and the rules tests agree with each other.
+// unmake restores all 92 words, the counters and the men's sets kept beside
+// the Board stay true, the key updated by the move equals the key summed
+// afresh, and the generator's two legality tests and the rules tests agree.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,6 +10,7 @@
 #include "board/attacks.h"
 #include "board/keys.h"
 #include "board/makemove.h"
+#include "board/men.h"
 #include "board/movegen.h"
 #include "board/perft.h"
 #include "board/setup.h"
@@ -22,13 +23,20 @@ struct Walk {
 
 bool same(const Board &a, const Board &b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-void check_node(Board &b, int side, const CastleRights &rights, const MoveRec *last, int depth, int ply, Walk &w) {
+void check_node(Board &b, Men &men, int side, const CastleRights &rights, const MoveRec *last, int depth, int ply,
+                Walk &w) {
   int first = side == WHITE ? 0 : 2;
   int check = in_check(b, side);
   Board before = b;
   int n = gen_moves(b, side, rights.flag[first], rights.flag[first + 1], last, check != 0, ply);
   ASSERT_TRUE(same(before, b)) << "gen_moves changed the Board";
   MoveRec *list = ply_moves(ply);
+  {
+    // The generator over the kept sets makes the same list.
+    std::vector<MoveRec> from_squares(list, list + n);
+    ASSERT_EQ(gen_moves(b, men, side, rights.flag[first], rights.flag[first + 1], last, check != 0, ply), n);
+    for (int i = 0; i < n; ++i) ASSERT_EQ(moves_equal(&from_squares[static_cast<std::size_t>(i)], &list[i]), 1);
+  }
 
   if (check == 0) {
     // The pin test and the full test must keep the same moves.
@@ -55,13 +63,13 @@ void check_node(Board &b, int side, const CastleRights &rights, const MoveRec *l
     MoveRec *m = &list[i];
     std::int32_t target = at(b, m->to_file, m->to_row);
     Board copy = copy_make_move(b, *m, side);
-    make_move(b, m, side);
+    make_move(b, men, m, side);
     ++w.moves;
     w.castles += m->castle != 0;
     w.en_passant += m->ep != 0;
     w.promotions += m->promote != 0;
     w.promotion_captures += m->promote != 0 && target != 0;
-    ASSERT_TRUE(board_is_consistent(b));
+    ASSERT_TRUE(board_is_consistent(b, men));
     ASSERT_EQ(key_after_move(key, b, *m, side), board_key(b)) << "the key after a move differs from its sum";
     ASSERT_TRUE(same(copy, b)) << "copy_make_move differs from make_move";
     ASSERT_EQ(in_check(b, side), 0) << "a generated move left the king attacked";
@@ -72,11 +80,12 @@ void check_node(Board &b, int side, const CastleRights &rights, const MoveRec *l
       ASSERT_EQ(m->captured, side == WHITE ? -PAWN : PAWN);
     }
     if (depth > 1) {
-      check_node(b, opponent(side), rights_after(rights, *m), m, depth - 1, ply + 1, w);
+      check_node(b, men, opponent(side), rights_after(rights, *m), m, depth - 1, ply + 1, w);
       if (::testing::Test::HasFatalFailure()) return;
     }
-    unmake_move(b, m, side);
+    unmake_move(b, men, m, side);
     ASSERT_TRUE(same(before, b)) << "unmake did not restore every word";
+    ASSERT_TRUE(board_is_consistent(b, men)) << "unmake left the men's sets stale";
   }
 }
 
@@ -103,7 +112,9 @@ TEST(MoveTree, MakeUnmakeAndTheRulesTestsAgreeEverywhere) {
     FenPosition p{};
     ASSERT_TRUE(read_fen(c.fen, p)) << c.fen;
     const MoveRec *last = p.last_move.from_file >= 0 ? &p.last_move : nullptr;
-    check_node(p.board, p.side_to_move, p.castle, last, c.depth, 0, w);
+    Men men;
+    men_from_board(men, p.board);
+    check_node(p.board, men, p.side_to_move, p.castle, last, c.depth, 0, w);
     ASSERT_FALSE(HasFatalFailure()) << c.fen;
   }
   // The walk must have met every special kind of move, and mates.
@@ -113,4 +124,20 @@ TEST(MoveTree, MakeUnmakeAndTheRulesTestsAgreeEverywhere) {
   EXPECT_GT(w.promotion_captures, 0);
   EXPECT_GT(w.mates, 0);
   EXPECT_GT(w.stalemates, 0);
+}
+
+TEST(MoveTree, StaleMenAreFound) {
+  FenPosition p{};
+  ASSERT_TRUE(read_fen("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", p));
+  Men men;
+  men_from_board(men, p.board);
+  EXPECT_TRUE(board_is_consistent(p.board, men));
+  MoveRec m{};
+  m.from_file = 0, m.from_row = 6, m.to_file = 0, m.to_row = 5;  // a2a3
+  make_move(p.board, &m, WHITE);  // the Board alone
+  EXPECT_FALSE(board_is_consistent(p.board, men));
+  unmake_move(p.board, &m, WHITE);
+  EXPECT_TRUE(board_is_consistent(p.board, men));
+  men.side[1] ^= 1;  // a8's rook lost from Black's set only
+  EXPECT_FALSE(men_match_board(men, p.board));
 }
