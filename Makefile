@@ -8,11 +8,13 @@ build:
 	cmake --build build -j $(JOBS)
 
 # What playing needs, as CMake targets: only these are built for "make play".
-PLAY_TARGETS := varnholt
+PLAY_TARGETS := varnholt book
 
 # quit, exit and resign end the program with status 1: that is a normal end.
 play: play-build
 	@mkdir -p play/games play/tests
+	@# The shipped book goes in once: a book already there may have learned.
+	@test -e play/book.dat || cp build/book.dat play/book.dat
 	@cd play && ../build/varnholt $(ARGS); status=$$?; [ $$status -le 1 ]
 
 # Quiet: one line, and the whole build output only when something fails.

@@ -1,4 +1,5 @@
-// The scripted GUI's runner and its one-time chess.js set-up.
+// The scripted GUI's runner, the other chess.js scripts, and their one-time
+// chess.js set-up.
 #include "e2e/gui_driver.h"
 
 #include <sys/wait.h>
@@ -47,19 +48,25 @@ std::string chessjs_folder(std::string &why) {
 }
 }  // namespace
 
-DriverRun run_gui_driver(const std::vector<std::string> &args, int timeout_seconds) {
+DriverRun run_chessjs_script(const std::string &script, const std::vector<std::string> &args, int timeout_seconds) {
   DriverRun run;
   std::string folder = chessjs_folder(run.skip_reason);
   if (folder.empty()) return run;
-  std::string script = std::string(VARNHOLT_SOURCE_DIR) + "/tests/gui/xboard_driver.mjs";
+  std::string path = std::string(VARNHOLT_SOURCE_DIR) + "/tests/gui/" + script;
   std::string out = (std::filesystem::temp_directory_path() /
                      ("varnholt-driver-" + std::to_string(::getpid()) + "-" + std::to_string(std::rand()) + ".out"))
                         .string();
-  std::string command = "timeout " + std::to_string(timeout_seconds) + " node " + quote(script) + " --binary " +
-                        quote(VARNHOLT_BINARY) + " --chessjs " + quote(folder);
+  std::string command =
+      "timeout " + std::to_string(timeout_seconds) + " node " + quote(path) + " --chessjs " + quote(folder);
   for (const std::string &arg : args) command += " " + quote(arg);
   run.status = shell(command + " > " + quote(out) + " 2>&1");
   run.out = slurp(out);
   std::filesystem::remove(out);
   return run;
+}
+
+DriverRun run_gui_driver(const std::vector<std::string> &args, int timeout_seconds) {
+  std::vector<std::string> all = {"--binary", VARNHOLT_BINARY};
+  all.insert(all.end(), args.begin(), args.end());
+  return run_chessjs_script("xboard_driver.mjs", all, timeout_seconds);
 }

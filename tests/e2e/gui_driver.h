@@ -12,3 +12,6 @@ struct DriverRun {
 };
 
 DriverRun run_gui_driver(const std::vector<std::string> &args, int timeout_seconds);
+// Runs another script of tests/gui under Node, given "--chessjs FOLDER" and
+// then `args`; its exit status and output come back the same way.
+DriverRun run_chessjs_script(const std::string &script, const std::vector<std::string> &args, int timeout_seconds);
