@@ -9,11 +9,6 @@
 
 namespace {
 
-bool on_board(const MoveRec &m) {
-  return m.from_file >= 0 && m.from_file < 8 && m.from_row >= 0 && m.from_row < 8 && m.to_file >= 0 &&
-         m.to_file < 8 && m.to_row >= 0 && m.to_row < 8;
-}
-
 bool read_square(std::string_view text, std::size_t i, std::int32_t &file, std::int32_t &row) {
   const char f = static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])));
   const char r = text[i + 1];
@@ -35,6 +30,11 @@ int promotion_kind(char letter) {
 
 }  // namespace
 
+bool move_on_board(const MoveRec &m) {
+  return m.from_file >= 0 && m.from_file < 8 && m.from_row >= 0 && m.from_row < 8 && m.to_file >= 0 &&
+         m.to_file < 8 && m.to_row >= 0 && m.to_row < 8;
+}
+
 LinePosition line_start() {
   LinePosition p;
   p.board = reset_board();
@@ -43,7 +43,7 @@ LinePosition line_start() {
 
 bool find_legal_move(const Board &b, int side, const CastleRights &castle, const MoveRec *last_move,
                      const MoveRec &wanted, MoveRec &found) {
-  if (!on_board(wanted)) return false;
+  if (!move_on_board(wanted)) return false;
   const int sign = side == WHITE ? 1 : -1;
   MoveRec sought = wanted;
   if (sought.promote == sign * ROOK) sought.promote = sign * QUEEN;

@@ -20,6 +20,9 @@ struct LinePosition {
 
 LinePosition line_start();
 
+// True when both squares of the move are on the board.
+bool move_on_board(const MoveRec &m);
+
 // The legal move of `side` with the squares and promotion piece of `wanted`,
 // as the generator makes it (castling kind and en-passant mark set), into
 // `found`; false when there is none. A rook promotion is legal where the

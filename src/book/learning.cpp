@@ -7,15 +7,11 @@
 
 #include "board/makemove.h"
 #include "board/moves.h"
+#include "book/book_line.h"
 
 namespace {
 
 constexpr int LEARNED_PLIES = 24;
-
-bool on_board(const MoveRec &m) {
-  return m.from_file >= 0 && m.from_file < 8 && m.from_row >= 0 && m.from_row < 8 && m.to_file >= 0 &&
-         m.to_file < 8 && m.to_row >= 0 && m.to_row < 8;
-}
 
 // The winner's move from the position keyed `text`; returns true when it
 // added a move or an entry.
@@ -61,7 +57,7 @@ void learn_book(int loser, int move_number, Book &book) {
   bool added = false;
   for (int ply = 0; ply < LEARNED_PLIES && !added; ++ply) {
     MoveRec played = game_history[static_cast<std::size_t>(ply)];
-    if (!on_board(played)) break;  // a history shorter than the walk
+    if (!move_on_board(played)) break;  // a history shorter than the walk
     const int mover = ply % 2 == 0 ? WHITE : BLACK;
     if (mover == winner) {
       const MoveRec *previous = ply == 0 ? nullptr : &game_history[static_cast<std::size_t>(ply - 1)];

@@ -147,3 +147,12 @@ TEST(BookLearningRun, XboardResultLineTeachesFromAResignation) {
     EXPECT_EQ(book, START_BOOK) << result;
   }
 }
+
+TEST(BookMoves, EnPassantBookMoveTakesThePawnAndTakingItBackRestoresIt) {
+  const std::string key = "rnbqkbnr/1pp1pppp/p7/3pP3/8/8/PPPP1PPP/RNBQKBNR w KQkq d6";
+  RunResult r = run_program("e2e4\na7a6\ne4e5\nd7d5\ncmove\ncomp\ndfen\nundo\ndfen\nquit\n",
+                            {.files = {{"book.dat", key + "\ne5d6{1}\n#END#\n"}}});
+  EXPECT_TRUE(contains_in_order(r.out, {"\nBest = E5 x D6 <Book 100%>\n",
+                                        "FEN is: rnbqkbnr/1pp1pppp/p2P4/8/8/8/PPPP1PPP/RNBQKBNR b KQkq -\n",
+                                        "FEN is: " + key + "\n"}));
+}
