@@ -20,17 +20,25 @@ EvalWork eval_work;
 
 namespace {
 
-// Counts every square of the ray up to and including the first occupied one.
-inline void count_ray(const Board &b, int *counts, int from, int dir) {
+// Counts every square of the ray up to and including the first occupied
+// one; returns the centre weight of the squares counted.
+inline int count_ray(const Board &b, int *counts, int from, int dir) {
   const std::uint8_t *ray = square_steps.ray[from][dir];
-  for (int k = 0, n = square_steps.ray_length[from][dir]; k < n; ++k) {
+  const int n = square_steps.ray_length[from][dir];
+  if (n == 0) return 0;
+  int k = 0;
+  for (; k < n - 1; ++k) {
     counts[ray[k]] += 1;
-    if (b.sq[ray[k]] != 0) return;
+    if (b.sq[ray[k]] != 0) break;
   }
+  if (k == n - 1) counts[ray[k]] += 1;
+  return eval_tables.centre_ray[from][dir][k];
 }
 
-inline void count_rays(const Board &b, int *counts, int from, int first_dir) {
-  for (int d = first_dir; d < first_dir + 4; ++d) count_ray(b, counts, from, d);
+inline int count_rays(const Board &b, int *counts, int from, int first_dir) {
+  int centre = 0;
+  for (int d = first_dir; d < first_dir + 4; ++d) centre += count_ray(b, counts, from, d);
+  return centre;
 }
 
 inline void count_steps(int *counts, const std::uint8_t *targets, int n) {
@@ -128,13 +136,18 @@ void eval_attacks(const Board &board, const Men &board_men) {
   // Each kind runs its own loop over its squares, lowest first.
   const std::uint64_t *men = board_men.of;
 
+  // Each count adds the centre weight of its square to the side's balance,
+  // by the sums of the tables rather than square by square.
+  const EvalTables &t = eval_tables;
   int *wa = eval_work.white_attacks, *ba = eval_work.black_attacks;
+  int balance[2] = {0, 0};
   for_each_square(men[KING + PAWN], [&](int i) {
     const int f = i % 8, row = i / 8;
     if (row > 0) {
       if (f > 0) wa[i - 9] += 1;
       if (f < 7) wa[i - 7] += 1;
     }
+    balance[0] += t.centre_pawn[0][i];
     eval_work.rear_pawn_row[0][f] = row;  // the walk ends on the rearmost
   });
   for_each_square(men[KING - PAWN], [&](int i) {
@@ -143,26 +156,35 @@ void eval_attacks(const Board &board, const Men &board_men) {
       if (f > 0) ba[i + 7] += 1;
       if (f < 7) ba[i + 9] += 1;
     }
+    balance[1] += t.centre_pawn[1][i];
     if (row < eval_work.rear_pawn_row[1][f]) eval_work.rear_pawn_row[1][f] = row;
   });
   for (int side = WHITE; side <= BLACK; ++side) {
     const int sign = side_sign(side);
     int *counts = side == WHITE ? wa : ba;
-    for_each_square(men[KING + sign * KNIGHT],
-                    [&](int i) { count_steps(counts, square_steps.knight[i], square_steps.knight_count[i]); });
-    for_each_square(men[KING + sign * KING],
-                    [&](int i) { count_steps(counts, square_steps.king[i], square_steps.king_count[i]); });
-    for_each_square(men[KING + sign * BISHOP], [&](int i) { count_rays(board, counts, i, 4); });
+    int &centre = balance[side - 1];
+    for_each_square(men[KING + sign * KNIGHT], [&](int i) {
+      count_steps(counts, square_steps.knight[i], square_steps.knight_count[i]);
+      centre += t.centre_knight[i];
+    });
+    for_each_square(men[KING + sign * KING], [&](int i) {
+      count_steps(counts, square_steps.king[i], square_steps.king_count[i]);
+      centre += t.centre_king[i];
+    });
+    for_each_square(men[KING + sign * BISHOP], [&](int i) { centre += count_rays(board, counts, i, 4); });
     for_each_square(men[KING + sign * ROOK] | men[KING + sign * QUEEN], [&](int i) {
-      count_rays(board, counts, i, 0);
+      centre += count_rays(board, counts, i, 0);
       eval_work.heavy_on_file[side - 1][i % 8] += 1;
       eval_work.heavy_on_row[side - 1][i / 8] += 1;
     });
-    for_each_square(men[KING + sign * QUEEN], [&](int i) { count_rays(board, counts, i, 4); });
+    for_each_square(men[KING + sign * QUEEN], [&](int i) { centre += count_rays(board, counts, i, 4); });
   }
+  eval_work.centre_balance = balance[0] - balance[1];
 }
 
-int attack_term(int code, int w, int b, int square) {
+namespace {
+
+inline int attack_term_of(int code, int w, int b, int square) {
   const int diff = w - b;
   if (code == 0) return eval_tables.centre_weight[square] * diff;
   if (kind_of(code) > KING) return 0;
@@ -177,6 +199,18 @@ int attack_term(int code, int w, int b, int square) {
   if (outnumbered) cost = COST[kind][0] + (hanging ? COST[kind][1] : 0);
   return DIFF_WEIGHT[kind] * diff + (white ? -cost : cost);
 }
+
+// attack_term of a man of a known code, less the centre share that the
+// centre balance gave its square (the balance counts all 64 squares).
+template <int code>
+inline int man_term(const int *wa, const int *ba, int square) {
+  const int w = wa[square], b = ba[square];
+  return attack_term_of(code, w, b, square) - eval_tables.centre_weight[square] * (w - b);
+}
+
+}  // namespace
+
+int attack_term(int code, int w, int b, int square) { return attack_term_of(code, w, b, square); }
 
 int bishop_colour_term(int bishops, bool dark_bishop, int balance) {
   // A lone bishop wants its pawns on the other colour; two want both colours.
@@ -242,25 +276,35 @@ int general_value(int side, const Board &board, const Men &board_men, const Eval
   const std::uint64_t *men = board_men.of;
   int *wa = eval_work.white_attacks, *ba = eval_work.black_attacks;
   int s = 0;
-  for_each_square(men[KING + PAWN], [&](int i) { s += pawn_score(board, WHITE, i % 8, i / 8, node, wa[i], ba[i]); });
-  for_each_square(men[KING - PAWN], [&](int i) { s -= pawn_score(board, BLACK, i % 8, i / 8, node, ba[i], wa[i]); });
-  for_each_square(men[KING + ROOK], [&](int i) { s += rook_score(board, WHITE, i % 8, i / 8, total); });
-  for_each_square(men[KING - ROOK], [&](int i) { s -= rook_score(board, BLACK, i % 8, i / 8, total); });
-  for_each_square(men[KING + KNIGHT], [&](int i) { s += knight_score(board, WHITE, i % 8, i / 8, node); });
-  for_each_square(men[KING - KNIGHT], [&](int i) { s -= knight_score(board, BLACK, i % 8, i / 8, node); });
-  for_each_square(men[KING + BISHOP], [&](int i) { s += bishop_score(board, WHITE, i % 8, i / 8, node); });
-  for_each_square(men[KING - BISHOP], [&](int i) { s -= bishop_score(board, BLACK, i % 8, i / 8, node); });
-  for_each_square(men[KING + QUEEN], [&](int i) { s += queen_score(board, WHITE, i % 8, i / 8, node); });
-  for_each_square(men[KING - QUEEN], [&](int i) { s -= queen_score(board, BLACK, i % 8, i / 8, node); });
-  for_each_square(men[KING + KING], [&](int i) { s += king_score(board, WHITE, i % 8, i / 8, node); });
-  for_each_square(men[KING - KING], [&](int i) { s -= king_score(board, BLACK, i % 8, i / 8, node); });
-  // attack_term of every square: the men's own, and for the empty squares
-  // their centre weight times the balance, summed without a branch.
-  for_each_square(board_men.side[0] | board_men.side[1],
-                  [&](int i) { s += attack_term(board.sq[i], wa[i], ba[i], i); });
-  int centre = 0;
-  for (int i = 0; i < 64; ++i) centre += board.sq[i] == 0 ? eval_tables.centre_weight[i] * (wa[i] - ba[i]) : 0;
-  s += centre;
+  // Each man's score and its square's attack term; the empty squares' terms
+  // come with the centre balance.
+  s += eval_work.centre_balance;
+  for_each_square(men[KING + PAWN], [&](int i) {
+    s += pawn_score(board, WHITE, i % 8, i / 8, node, wa[i], ba[i]) + man_term<PAWN>(wa, ba, i);
+  });
+  for_each_square(men[KING - PAWN], [&](int i) {
+    s -= pawn_score(board, BLACK, i % 8, i / 8, node, ba[i], wa[i]) - man_term<-PAWN>(wa, ba, i);
+  });
+  for_each_square(men[KING + ROOK],
+                  [&](int i) { s += rook_score(board, WHITE, i % 8, i / 8, total) + man_term<ROOK>(wa, ba, i); });
+  for_each_square(men[KING - ROOK],
+                  [&](int i) { s -= rook_score(board, BLACK, i % 8, i / 8, total) - man_term<-ROOK>(wa, ba, i); });
+  for_each_square(men[KING + KNIGHT],
+                  [&](int i) { s += knight_score(board, WHITE, i % 8, i / 8, node) + man_term<KNIGHT>(wa, ba, i); });
+  for_each_square(men[KING - KNIGHT],
+                  [&](int i) { s -= knight_score(board, BLACK, i % 8, i / 8, node) - man_term<-KNIGHT>(wa, ba, i); });
+  for_each_square(men[KING + BISHOP],
+                  [&](int i) { s += bishop_score(board, WHITE, i % 8, i / 8, node) + man_term<BISHOP>(wa, ba, i); });
+  for_each_square(men[KING - BISHOP],
+                  [&](int i) { s -= bishop_score(board, BLACK, i % 8, i / 8, node) - man_term<-BISHOP>(wa, ba, i); });
+  for_each_square(men[KING + QUEEN],
+                  [&](int i) { s += queen_score(board, WHITE, i % 8, i / 8, node) + man_term<QUEEN>(wa, ba, i); });
+  for_each_square(men[KING - QUEEN],
+                  [&](int i) { s -= queen_score(board, BLACK, i % 8, i / 8, node) - man_term<-QUEEN>(wa, ba, i); });
+  for_each_square(men[KING + KING],
+                  [&](int i) { s += king_score(board, WHITE, i % 8, i / 8, node) + man_term<KING>(wa, ba, i); });
+  for_each_square(men[KING - KING],
+                  [&](int i) { s -= king_score(board, BLACK, i % 8, i / 8, node) - man_term<-KING>(wa, ba, i); });
   std::memset(eval_work.white_attacks, 0, sizeof eval_work.white_attacks);
   std::memset(eval_work.black_attacks, 0, sizeof eval_work.black_attacks);
 

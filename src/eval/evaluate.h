@@ -24,6 +24,7 @@ struct EvalWork {
   int heavy_on_file[2][8];  // [side - 1][file]: rooks and queens
   int heavy_on_row[2][8];   // [side - 1][row]: built, read by no term
   int rear_pawn_row[2][8];  // [side - 1][file]: -1 (White) / 8 (Black) when none
+  int centre_balance;       // centre_weight times (White's count - Black's) summed over all 64 squares
 };
 extern EvalWork eval_work;
 
@@ -40,7 +41,8 @@ int insufficient_material(const Board &board, int total);
 int endgame_class(const Board &board);
 // +1 White, -1 Black can mate a bare king; else 0.
 int mating_force(const Board &board, int white_material, int black_material);
-// Fills the attack counts, heavy-piece counts and rearmost pawn rows.
+// Fills the attack counts, heavy-piece counts, rearmost pawn rows and the
+// centre balance.
 void eval_attacks(const Board &board);
 void eval_attacks(const Board &board, const Men &men);
 // The attack counts' part of one square's term, White-positive: centre

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "eval/steps.h"
+
 EvalTables eval_tables;
 
 namespace {
@@ -111,6 +113,26 @@ void init_eval_tables() {
   for (int f = 0; f < 8; ++f) {
     t.pawn_file_weight[f] = PAWN_FILE_WEIGHT[f];
     t.pawn_file_weight2[f] = 2 * PAWN_FILE_WEIGHT[f];
+  }
+
+  for (int sq = 0; sq < 64; ++sq) {
+    auto sum = [&](const std::uint8_t *targets, int n) {
+      int total = 0;
+      for (int k = 0; k < n; ++k) total += t.centre_weight[targets[k]];
+      return total;
+    };
+    t.centre_knight[sq] = sum(square_steps.knight[sq], square_steps.knight_count[sq]);
+    t.centre_king[sq] = sum(square_steps.king[sq], square_steps.king_count[sq]);
+    const int f = sq % 8, r = sq / 8;
+    t.centre_pawn[0][sq] = r == 0 ? 0 : (f > 0 ? t.centre_weight[sq - 9] : 0) + (f < 7 ? t.centre_weight[sq - 7] : 0);
+    t.centre_pawn[1][sq] = r == 7 ? 0 : (f > 0 ? t.centre_weight[sq + 7] : 0) + (f < 7 ? t.centre_weight[sq + 9] : 0);
+    for (int d = 0; d < 8; ++d) {
+      int total = 0;
+      for (int k = 0; k < 7; ++k) {
+        if (k < square_steps.ray_length[sq][d]) total += t.centre_weight[square_steps.ray[sq][d][k]];
+        t.centre_ray[sq][d][k] = static_cast<std::int8_t>(total);
+      }
+    }
   }
 
   // Scaled from the stored data each time, so a second call cannot scale twice.

@@ -1,6 +1,7 @@
 // Constant tables of the evaluation and of move ordering: piece values,
 // square weights and piece-square tables, filled once at start-up.
 #pragma once
+#include <cstdint>
 
 // Every 64-entry table is in board order (row * 8 + file, row 0 = rank 8)
 // and, for the piece-square tables, from White's point of view: a black
@@ -23,6 +24,14 @@ struct EvalTables {
   int queen_square[64];
   int square_addend[5];      // pawn, rook, knight, bishop, queen
   int square_multiplier[5];
+  // centre_weight summed over the squares a man attacks, so that the attack
+  // counts' centre term needs no pass over the board: a knight's or king's
+  // steps, a pawn's two captures ([0] White, [1] Black), and each ray of
+  // square_steps up to and including its step k.
+  int centre_knight[64];
+  int centre_king[64];
+  int centre_pawn[2][64];
+  std::int8_t centre_ray[64][8][7];
 };
 
 // Read-only for everyone once init_eval_tables has run.
