@@ -2,6 +2,8 @@
 // files, pawn threats and king relations, weighted by the game phase.
 #include "eval/pieces.h"
 
+#include <array>
+#include <cstdint>
 #include <cstdlib>
 
 #include "eval/probe.h"
@@ -66,8 +68,9 @@ constexpr int BOX_WEIGHT[2][13] = {
     {0, -4, -2, -2, -2, -1, 0, 1, 1, 1, 1, 1, 0},   // White's king
     {0, 1, 1, 1, 1, 1, 0, -1, -2, -2, -2, -4, 0}};  // Black's king
 
-int king_safety(const Board &b, int f, int row, int side) {
-  const int opp = opponent(side);
+namespace {
+
+int box_weight(const Board &b, int f, int row, int side) {
   const int *weight = BOX_WEIGHT[side == WHITE ? 0 : 1];
   const int r_lo = row - 2 < 0 ? 0 : row - 2, r_hi = row + 2 > 7 ? 7 : row + 2;
   const int g_lo = f - 2 < 0 ? 0 : f - 2, g_hi = f + 2 > 7 ? 7 : f + 2;
@@ -78,6 +81,40 @@ int king_safety(const Board &b, int f, int row, int side) {
       if (c >= -KING && c <= KING && (g != f || r != row)) n += weight[c + KING];
     }
   }
+  return n;
+}
+
+// The squares of the 5x5 box around each square, the square itself left out.
+constexpr std::array<std::uint64_t, 64> make_boxes() {
+  std::array<std::uint64_t, 64> box{};
+  for (int s = 0; s < 64; ++s)
+    for (int r = s / 8 - 2; r <= s / 8 + 2; ++r)
+      for (int g = s % 8 - 2; g <= s % 8 + 2; ++g)
+        if (g >= 0 && g < 8 && r >= 0 && r < 8 && r * 8 + g != s) box[static_cast<std::size_t>(s)] |= std::uint64_t{1} << (r * 8 + g);
+  return box;
+}
+constexpr std::array<std::uint64_t, 64> KING_BOX = make_boxes();
+
+// Set bits, one step per bit: the box holds few men of each group.
+inline int bits(std::uint64_t x) {
+  int n = 0;
+  for (; x != 0; x &= x - 1) ++n;
+  return n;
+}
+
+// box_weight from the men's sets: BOX_WEIGHT by groups of codes.
+int box_weight(const Men &men, int f, int row, int side) {
+  const std::uint64_t box = KING_BOX[static_cast<std::size_t>(row * 8 + f)];
+  const int s = side_sign(side);
+  const std::uint64_t own = side_men(men, side) & ~men_of(men, s * KING);
+  const std::uint64_t minor = men_of(men, -s * ROOK) | men_of(men, -s * KNIGHT) | men_of(men, -s * BISHOP);
+  return bits(own & box) - bits(men_of(men, -s * PAWN) & box) - 2 * bits(minor & box) -
+         4 * bits(men_of(men, -s * QUEEN) & box);
+}
+
+// king_safety once the box is weighed.
+int safety_from_box(const Board &b, int n, int f, int row, int side) {
+  const int opp = opponent(side);
   const bool enemy_heavy = piece_count(b, opp, ROOK) > 0 || piece_count(b, opp, QUEEN) > 0;
   if (!has_pawns(b, side, f) && enemy_heavy) n -= has_pawns(b, opp, f) ? 4 : 10;
 
@@ -91,6 +128,16 @@ int king_safety(const Board &b, int f, int row, int side) {
 
   const int h = piece_count(b, opp, QUEEN) + piece_count(b, opp, ROOK);
   return h == 0 ? n : h == 1 ? 2 * n : 3 * n;
+}
+
+}  // namespace
+
+int king_safety(const Board &b, int f, int row, int side) {
+  return safety_from_box(b, box_weight(b, f, row, side), f, row, side);
+}
+
+int king_safety(const Board &b, const Men &men, int f, int row, int side) {
+  return safety_from_box(b, box_weight(men, f, row, side), f, row, side);
 }
 
 int rook_score(const Board &b, int side, int f, int row, int material) {
@@ -214,7 +261,11 @@ int queen_score(const Board &b, int side, int f, int row, const EvalNode &node) 
   return score;
 }
 
-int king_score(const Board &b, int side, int f, int row, const EvalNode &node) {
+namespace {
+
+// king_score with the king_safety term from `safety`, asked only when it counts.
+template <typename Safety>
+int king_score_with(const Board &b, int side, int f, int row, const EvalNode &node, Safety safety) {
   const EvalTables &t = eval_tables;
   const int mat = node.material;
   const int opp = opponent(side);
@@ -241,6 +292,16 @@ int king_score(const Board &b, int side, int f, int row, const EvalNode &node) {
     if (boxed) score -= 6;
   }
 
-  if (enemy_heavy || piece_count(b, opp, BISHOP) > 0) score += king_safety(b, f, row, side);
+  if (enemy_heavy || piece_count(b, opp, BISHOP) > 0) score += safety();
   return score;
+}
+
+}  // namespace
+
+int king_score(const Board &b, int side, int f, int row, const EvalNode &node) {
+  return king_score_with(b, side, f, row, node, [&] { return king_safety(b, f, row, side); });
+}
+
+int king_score(const Board &b, const Men &men, int side, int f, int row, const EvalNode &node) {
+  return king_score_with(b, side, f, row, node, [&] { return king_safety(b, men, f, row, side); });
 }

@@ -159,7 +159,21 @@ TEST_F(EvalPieces, KingSafety) {
       {"1k6/8/1b6/8/8/8/5P1P/6K1", 4},     // no heavy enemy: no open-file term
       {"1k6/8/8/8/8/6q1/5P1P/6K1", 2 * (2 - 4 - 10 + 2)},
   };
-  for (const Case &c : cases) EXPECT_EQ(king_safety(position(c.fen), 6, 7, WHITE), c.expected) << c.fen;
+  for (const Case &c : cases) {
+    Board b = position(c.fen);
+    EXPECT_EQ(king_safety(b, 6, 7, WHITE), c.expected) << c.fen;
+    // Weighed from the men's sets, the box gives the same.
+    Men men;
+    men_from_board(men, b);
+    EXPECT_EQ(king_safety(b, men, 6, 7, WHITE), c.expected) << c.fen;
+  }
+  // Every kind of man in the box, for both kings.
+  Board crowd = position("r1b1k2r/pp1nqppp/2n1pb2/8/3P4/2NBPN2/PPQ2PPP/R1B1K2R");
+  Men men;
+  men_from_board(men, crowd);
+  for (int side = WHITE; side <= BLACK; ++side)
+    EXPECT_EQ(king_safety(crowd, men, 4, side == WHITE ? 7 : 0, side),
+              king_safety(crowd, 4, side == WHITE ? 7 : 0, side));
 }
 
 }  // namespace
