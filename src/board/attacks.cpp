@@ -239,24 +239,28 @@ int no_legal_move(int side, Board &b, int check_kind, int ep_file, int ep_row) {
   return 1;
 }
 
-namespace {
-
-int castle_test(int side, int kind, Board &b, int king_side_right, int queen_side_right, bool test_check) {
+int castle_path_ready(int side, int kind, const Board &b, int king_side_right, int queen_side_right) {
   int row = side == WHITE ? 7 : 0;
   int s = sign_of(side);
   std::int32_t king = s * KING;
-  int first, second;
-  if (kind == 1) {
-    if (king_side_right == 0 || at(b, 7, row) != s * ROOK || at(b, 4, row) != king || at(b, 5, row) != 0 ||
-        at(b, 6, row) != 0)
-      return 0;
-    first = 5, second = 6;
-  } else {
-    if (queen_side_right == 0 || at(b, 0, row) != s * ROOK || at(b, 4, row) != king || at(b, 1, row) != 0 ||
-        at(b, 2, row) != 0 || at(b, 3, row) != 0)
-      return 0;
-    first = 3, second = 2;
-  }
+  if (kind == 1)
+    return king_side_right != 0 && at(b, 7, row) == s * ROOK && at(b, 4, row) == king && at(b, 5, row) == 0 &&
+                   at(b, 6, row) == 0
+               ? 1
+               : 0;
+  return queen_side_right != 0 && at(b, 0, row) == s * ROOK && at(b, 4, row) == king && at(b, 1, row) == 0 &&
+                 at(b, 2, row) == 0 && at(b, 3, row) == 0
+             ? 1
+             : 0;
+}
+
+namespace {
+
+int castle_test(int side, int kind, Board &b, int king_side_right, int queen_side_right, bool test_check) {
+  if (castle_path_ready(side, kind, b, king_side_right, queen_side_right) == 0) return 0;
+  int row = side == WHITE ? 7 : 0;
+  std::int32_t king = sign_of(side) * KING;
+  int first = kind == 1 ? 5 : 3, second = kind == 1 ? 6 : 2;
   if (test_check && in_check(b, side) != 0) return 0;
   for (int f : {first, second}) {
     at(b, 4, row) = 0;

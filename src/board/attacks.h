@@ -21,6 +21,9 @@ int no_legal_move(int side, Board &b, int check_kind, int ep_file, int ep_row);
 // 1 when castling of `kind` (1 king side, else queen side) is allowed,
 // 0 when not, -1 for a side other than 1 or 2.
 int can_castle(int side, int kind, Board &b, int king_side_right, int queen_side_right);
+// The rights and the squares castling of `kind` needs (king and rook at
+// home, the squares between empty), without the attack tests: 1 or 0.
+int castle_path_ready(int side, int kind, const Board &b, int king_side_right, int queen_side_right);
 // The same for a side (1 or 2) that the caller knows is not in check: the
 // king's own square is not tested again.
 int can_castle_out_of_check(int side, int kind, Board &b, int king_side_right, int queen_side_right);

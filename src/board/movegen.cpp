@@ -1,11 +1,14 @@
-// Legal move generation. Each pseudo-legal move is tried by changing three
-// words of the Board and restoring them; a side not in check needs only the
-// pin test for its non-king moves.
+// Legal move generation. The legality of the pseudo-legal moves comes from
+// what is worked out once per node (the squares the enemy attacks, the
+// pinned men, the answers to a check); only en passant is still tried on the
+// Board. The per-piece target generators and the king's trial stay for the
+// rules tests.
 #include "board/movegen.h"
 
 #include <bit>
 
 #include "board/attacks.h"
+#include "board/bitboards.h"
 #include "board/makemove.h"
 #include "board/rays.h"
 
@@ -66,37 +69,9 @@ bool king_step_safe(Board &b, int side, int kf, int kr, int tf, int tr) {
   return safe;
 }
 
-// Trial of a non-king move with the full check test.
-bool piece_move_safe(Board &b, int side, int ff, int fr, int tf, int tr) {
-  std::int32_t moving = at(b, ff, fr);
-  std::int32_t captured = at(b, tf, tr);
-  int enemy = opponent(side);
-  at(b, tf, tr) = moving;
-  at(b, ff, fr) = 0;
-  if (counted_kind(kind_of(captured))) --piece_count(b, enemy, kind_of(captured));
-  bool safe = in_check(b, side) == 0;
-  if (counted_kind(kind_of(captured))) ++piece_count(b, enemy, kind_of(captured));
-  at(b, ff, fr) = moving;
-  at(b, tf, tr) = captured;
-  return safe;
-}
-
-// The line through its king along which a piece is pinned. The pin test
-// gives the same answer for every move that leaves the line and 0 for every
-// move along it, so one test per piece stands for one per target.
+// The line through its king along which a man is pinned: every move that
+// leaves the line uncovers an attack on the king, every move along it none.
 enum class Pin { none, file, row, falling, rising };
-
-Pin pin_of(const Board &b, int side, int ff, int fr, int kf, int kr) {
-  int df = ff - kf, dr = fr - kr;
-  Pin line;
-  int tf = ff, tr = fr;  // a square off the line
-  if (df == 0) line = Pin::file, tf = ff > 0 ? ff - 1 : ff + 1;
-  else if (dr == 0) line = Pin::row, tr = fr > 0 ? fr - 1 : fr + 1;
-  else if (df == dr) line = Pin::falling, tr = fr > 0 ? fr - 1 : fr + 1;
-  else if (df == -dr) line = Pin::rising, tr = fr > 0 ? fr - 1 : fr + 1;
-  else return Pin::none;
-  return discovered_attack(b, side, ff, fr, tf, tr) != 0 ? line : Pin::none;
-}
 
 inline bool stays_on(Pin line, int ff, int fr, int tf, int tr) {
   switch (line) {
@@ -204,19 +179,85 @@ int gen_king_moves(Board &b, int side, int ply) {
 
 namespace {
 
-// The generator over the side's men in `own`, lowest square first.
-int generate(Board &b, std::uint64_t own, int side, int king_side_right, int queen_side_right,
+// The line a pinned man on s stands on with its king on k.
+inline Pin line_to_king(int s, int k) {
+  const int df = s % 8 - k % 8, dr = s / 8 - k / 8;
+  if (df == 0) return Pin::file;
+  if (dr == 0) return Pin::row;
+  return df == dr ? Pin::falling : Pin::rising;
+}
+
+// The side's men that stand first from their king on a ray whose next man
+// is an enemy slider moving along it: the men pin_of finds pinned.
+std::uint64_t pinned_men(const Men &men, int side, int k, std::uint64_t occupied) {
+  const int e = side == WHITE ? -1 : 1;
+  const std::uint64_t own = side_men(men, side);
+  const std::uint64_t queens = men_of(men, e * QUEEN);
+  const std::uint64_t lines = men_of(men, e * ROOK) | queens, diagonals = men_of(men, e * BISHOP) | queens;
+  std::uint64_t pinned = 0;
+  for (int d = 0; d < 8; ++d) {
+    const std::uint64_t sliders = d < 4 ? lines : diagonals;
+    const std::uint64_t ray = ATTACKS.ray[d][k];
+    if ((ray & sliders) == 0) continue;
+    std::uint64_t blockers = ray & occupied;
+    if (blockers == 0) continue;
+    const int first = nearest_on_ray(blockers, d);
+    if ((own & square_bit(first)) == 0) continue;
+    blockers &= ATTACKS.ray[d][first];
+    if (blockers != 0 && (sliders & square_bit(nearest_on_ray(blockers, d))) != 0) pinned |= square_bit(first);
+  }
+  return pinned;
+}
+
+// The enemy men attacking square k (the king's), found by looking out from it.
+std::uint64_t checkers_of(const Men &men, int side, int k, std::uint64_t occupied) {
+  const int e = side == WHITE ? -1 : 1;
+  const std::uint64_t queens = men_of(men, e * QUEEN);
+  std::uint64_t c = pawn_attacks(square_bit(k), side) & men_of(men, e * PAWN);
+  c |= ATTACKS.knight[k] & men_of(men, e * KNIGHT);
+  c |= ATTACKS.king[k] & men_of(men, e * KING);
+  const std::uint64_t lines = men_of(men, e * ROOK) | queens, diagonals = men_of(men, e * BISHOP) | queens;
+  for (int d = 0; d < 8; ++d) c |= ray_attacks(k, d, occupied) & (d < 4 ? lines : diagonals);
+  return c;
+}
+
+// The squares strictly between k and s when they share a line, else none.
+std::uint64_t between(int k, int s) {
+  for (int d = 0; d < 8; ++d)
+    if ((ATTACKS.ray[d][k] & square_bit(s)) != 0) return ATTACKS.ray[d][k] & ~ATTACKS.ray[d][s] & ~square_bit(s);
+  return 0;
+}
+
+// The generator. Per node it works out the squares the enemy attacks with
+// the king taken off (for king steps and castling), the pinned men, and in
+// check the squares that answer it; the trials of the rules give the same
+// answers square by square.
+int generate(Board &b, const Men &men, int side, int king_side_right, int queen_side_right,
              const MoveRec *previous, int full, int ply) {
   MoveRec *list = ply_moves(ply);
-  int n = gen_king_moves(b, side, ply);
+  int n = 0, s = sign_of(side);
+  const int kf = king_file(b, side), kr = king_row(b, side), k = kr * 8 + kf;
+  const std::uint64_t occupied = men.side[0] | men.side[1];
+  const std::uint64_t attacked = attacked_squares(men, opponent(side), occupied & ~square_bit(k));
+
+  for (int r = kr - 1; r <= kr + 1; ++r) {
+    if (r < 0 || r > 7) continue;
+    for (int f = kf - 1; f <= kf + 1; ++f) {
+      if (f < 0 || f > 7 || (f == kf && r == kr) || at(b, f, r) * s > 0) continue;
+      if ((attacked & square_bit(r * 8 + f)) == 0) append(list, n, kf, kr, f, r, 0, 0, 0);
+    }
+  }
 
   // Without `full` the caller has found the side out of check.
-  auto castle = full != 0 ? can_castle : can_castle_out_of_check;
-  int back = side == WHITE ? 7 : 0;
-  if (king_side_right != 0 && castle(side, 1, b, king_side_right, queen_side_right) == 1)
-    append(list, n, 4, back, 6, back, 1, 0, 0);
-  if (queen_side_right != 0 && castle(side, 2, b, king_side_right, queen_side_right) == 1)
-    append(list, n, 4, back, 2, back, 2, 0, 0);
+  const bool checked = full != 0 && (attacked & square_bit(k)) != 0;
+  const int back = side == WHITE ? 7 : 0;
+  for (int kind = 1; kind <= 2 && !checked; ++kind) {
+    if ((kind == 1 ? king_side_right : queen_side_right) == 0) continue;
+    if (castle_path_ready(side, kind, b, king_side_right, queen_side_right) == 0) continue;
+    const std::uint64_t crossed = kind == 1 ? square_bit(back * 8 + 5) | square_bit(back * 8 + 6)
+                                            : square_bit(back * 8 + 3) | square_bit(back * 8 + 2);
+    if ((attacked & crossed) == 0) append(list, n, 4, back, kind == 1 ? 6 : 2, back, kind, 0, 0);
+  }
 
   if (previous != nullptr) {
     int o = ep_options(b, previous, side);
@@ -225,12 +266,26 @@ int generate(Board &b, std::uint64_t own, int side, int king_side_right, int que
     if (o == 1 || o == 2) append(list, n, t + 1, from_row, t, to_row, 0, 1, 0);
   }
 
-  int kf = king_file(b, side), kr = king_row(b, side);
-  for (; own != 0; own &= own - 1) {
+  // In check only a capture of the one checker or a step between it and the
+  // king answers, and only by a man that is not pinned; two checkers (or an
+  // enemy king beside this one, which no move ends) leave the king alone.
+  std::uint64_t answers = ~std::uint64_t{0};
+  if (checked) {
+    const std::uint64_t checkers = checkers_of(men, side, k, occupied);
+    const bool kings_touch = (ATTACKS.king[k] & men_of(men, -s * KING)) != 0;
+    if (kings_touch || (checkers & (checkers - 1)) != 0) return n;
+    const int c = std::countr_zero(checkers);
+    answers = checkers | between(k, c);
+  }
+  const std::uint64_t pinned = pinned_men(men, side, k, occupied);
+
+  for (std::uint64_t own = side_men(men, side); own != 0; own &= own - 1) {
     const int i = std::countr_zero(own);
     std::int32_t p = b.sq[i];
     int kind = kind_of(p);
     if (kind == KING) continue;
+    const bool is_pinned = (pinned & square_bit(i)) != 0;
+    if (checked && is_pinned) continue;
     int ff = i % 8, fr = i / 8;
     int count;
     switch (kind) {
@@ -241,15 +296,12 @@ int generate(Board &b, std::uint64_t own, int side, int king_side_right, int que
       case QUEEN: count = queen_targets(ff, fr, b, side); break;
       default: count = 0; break;
     }
-    Pin pin = full != 0 ? Pin::none : pin_of(b, side, ff, fr, kf, kr);
+    Pin pin = is_pinned ? line_to_king(i, k) : Pin::none;
     const Target *t = targets();
-    for (int k = 0; k < count; ++k) {
-      int tf = t[k].file, tr = t[k].row;
-      if (full != 0) {
-        if (!piece_move_safe(b, side, ff, fr, tf, tr)) continue;
-      } else if (pin != Pin::none && !stays_on(pin, ff, fr, tf, tr)) {
-        continue;
-      }
+    for (int j = 0; j < count; ++j) {
+      int tf = t[j].file, tr = t[j].row;
+      if ((answers & square_bit(tr * 8 + tf)) == 0) continue;
+      if (pin != Pin::none && !stays_on(pin, ff, fr, tf, tr)) continue;
       if (kind == PAWN && (tr == 0 || tr == 7)) {
         append(list, n, ff, fr, tf, tr, 0, 0, p * QUEEN);
         append(list, n, ff, fr, tf, tr, 0, 0, p * KNIGHT);
@@ -266,10 +318,12 @@ int generate(Board &b, std::uint64_t own, int side, int king_side_right, int que
 
 int gen_moves(Board &b, int side, int king_side_right, int queen_side_right, const MoveRec *previous,
               int full, int ply) {
-  return generate(b, own_men(b, side), side, king_side_right, queen_side_right, previous, full, ply);
+  Men men;
+  men_from_board(men, b);
+  return generate(b, men, side, king_side_right, queen_side_right, previous, full, ply);
 }
 
 int gen_moves(Board &b, const Men &men, int side, int king_side_right, int queen_side_right,
               const MoveRec *previous, int full, int ply) {
-  return generate(b, side_men(men, side), side, king_side_right, queen_side_right, previous, full, ply);
+  return generate(b, men, side, king_side_right, queen_side_right, previous, full, ply);
 }

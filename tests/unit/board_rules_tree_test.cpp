@@ -23,6 +23,53 @@ struct Walk {
 
 bool same(const Board &a, const Board &b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
+// The legal moves in the generator's order found the slow way: every
+// pseudo-legal move of the target generators played and the king tested.
+std::vector<MoveRec> tried_moves(Board &b, int side, const CastleRights &rights, const MoveRec *last) {
+  std::vector<MoveRec> moves(ply_moves(MAX_PLY - 1), ply_moves(MAX_PLY - 1) + gen_king_moves(b, side, MAX_PLY - 1));
+  int first = side == WHITE ? 0 : 2, back = side == WHITE ? 7 : 0;
+  auto add = [&](int ff, int fr, int tf, int tr, int castle, int ep, int promote) {
+    MoveRec m{};
+    m.from_file = ff, m.from_row = fr, m.to_file = tf, m.to_row = tr;
+    m.castle = castle, m.ep = ep, m.promote = promote;
+    moves.push_back(m);
+  };
+  for (int kind = 1; kind <= 2; ++kind)
+    if (rights.flag[first + kind - 1] != 0 && can_castle(side, kind, b, rights.flag[first], rights.flag[first + 1]) == 1)
+      add(4, back, kind == 1 ? 6 : 2, back, kind, 0, 0);
+  int o = ep_options(b, last, side);
+  if (o == 0 || o == 2) add(last->to_file - 1, side + 2, last->to_file, side == WHITE ? 2 : 5, 0, -1, 0);
+  if (o == 1 || o == 2) add(last->to_file + 1, side + 2, last->to_file, side == WHITE ? 2 : 5, 0, 1, 0);
+  int s = side == WHITE ? 1 : -1;
+  for (int i = 0; i < 64; ++i) {
+    std::int32_t p = b.sq[i];
+    if (p * s <= 0 || p * s == KING) continue;
+    int ff = i % 8, fr = i / 8, count = 0;
+    switch (p * s) {
+      case PAWN: count = pawn_targets(ff, fr, b, side); break;
+      case ROOK: count = rook_targets(ff, fr, b, side); break;
+      case KNIGHT: count = knight_targets(ff, fr, b, side); break;
+      case BISHOP: count = bishop_targets(ff, fr, b, side, 0); break;
+      case QUEEN: count = queen_targets(ff, fr, b, side); break;
+    }
+    std::vector<Target> reached(targets(), targets() + count);
+    for (const Target &t : reached) {
+      MoveRec m{};
+      m.from_file = ff, m.from_row = fr, m.to_file = t.file, m.to_row = t.row;
+      make_move(b, &m, side);
+      bool safe = in_check(b, side) == 0;
+      unmake_move(b, &m, side);
+      if (!safe) continue;
+      if (p * s == PAWN && (t.row == 0 || t.row == 7)) {
+        for (int kind : {QUEEN, KNIGHT, BISHOP}) add(ff, fr, t.file, t.row, 0, 0, p * kind);
+      } else {
+        add(ff, fr, t.file, t.row, 0, 0, 0);
+      }
+    }
+  }
+  return moves;
+}
+
 void check_node(Board &b, Men &men, int side, const CastleRights &rights, const MoveRec *last, int depth, int ply,
                 Walk &w) {
   int first = side == WHITE ? 0 : 2;
@@ -31,6 +78,16 @@ void check_node(Board &b, Men &men, int side, const CastleRights &rights, const 
   int n = gen_moves(b, side, rights.flag[first], rights.flag[first + 1], last, check != 0, ply);
   ASSERT_TRUE(same(before, b)) << "gen_moves changed the Board";
   MoveRec *list = ply_moves(ply);
+  {
+    // The moves found by trying each one, in the same order.
+    std::vector<MoveRec> tried = tried_moves(b, side, rights, last);
+    ASSERT_TRUE(same(before, b));
+    ASSERT_EQ(static_cast<int>(tried.size()), n);
+    for (int i = 0; i < n; ++i) {
+      const MoveRec &t = tried[static_cast<std::size_t>(i)];
+      ASSERT_TRUE(moves_equal(&t, &list[i]) != 0 && t.castle == list[i].castle && t.ep == list[i].ep) << i;
+    }
+  }
   {
     // The generator over the kept sets makes the same list.
     std::vector<MoveRec> from_squares(list, list + n);

@@ -1,0 +1,73 @@
+// Attack sets as 64-bit square sets (bit = row * 8 + file), worked out at
+// compile time from the board geometry of rays.h, for the generator's
+// per-node questions: which squares the enemy attacks, what checks the
+// king, which men are pinned.
+#pragma once
+#include <bit>
+#include <cstdint>
+
+#include "board/men.h"
+#include "board/rays.h"
+
+struct AttackTables {
+  std::uint64_t knight[64];
+  std::uint64_t king[64];
+  std::uint64_t ray[8][64];  // squares from s to the edge along RAY_DIRECTIONS[d], s left out
+};
+
+constexpr AttackTables make_attack_tables() {
+  AttackTables t{};
+  for (int s = 0; s < 64; ++s) {
+    for (int i = 0; i < GEOMETRY.knight_count[s]; ++i) t.knight[s] |= std::uint64_t{1} << GEOMETRY.knight_square[s][i];
+    const int f = s % 8, r = s / 8;
+    for (int dr = -1; dr <= 1; ++dr)
+      for (int df = -1; df <= 1; ++df)
+        if ((df != 0 || dr != 0) && f + df >= 0 && f + df < 8 && r + dr >= 0 && r + dr < 8)
+          t.king[s] |= std::uint64_t{1} << ((r + dr) * 8 + f + df);
+    for (int d = 0; d < 8; ++d)
+      for (int k = 1; k <= GEOMETRY.ray_length[s][d]; ++k) t.ray[d][s] |= std::uint64_t{1} << (s + k * ray_step(d));
+  }
+  return t;
+}
+
+inline constexpr AttackTables ATTACKS = make_attack_tables();
+
+constexpr std::uint64_t FILE_A_SQUARES = 0x0101010101010101ULL;
+constexpr std::uint64_t FILE_H_SQUARES = FILE_A_SQUARES << 7;
+
+inline std::uint64_t square_bit(int s) { return std::uint64_t{1} << s; }
+
+// The nearest square of `set` along direction d from s (set within the ray).
+inline int nearest_on_ray(std::uint64_t set, int d) {
+  return ray_step(d) > 0 ? std::countr_zero(set) : 63 - std::countl_zero(set);
+}
+
+// Squares a slider on s reaches along direction d: up to and including the
+// first occupied square.
+inline std::uint64_t ray_attacks(int s, int d, std::uint64_t occupied) {
+  const std::uint64_t ray = ATTACKS.ray[d][s];
+  const std::uint64_t blockers = ray & occupied;
+  return blockers == 0 ? ray : ray ^ ATTACKS.ray[d][nearest_on_ray(blockers, d)];
+}
+
+// Squares attacked by the pawns in `pawns` of `side`: White's capture
+// towards row 0, Black's towards row 7.
+inline std::uint64_t pawn_attacks(std::uint64_t pawns, int side) {
+  if (side == WHITE) return ((pawns & ~FILE_A_SQUARES) >> 9) | ((pawns & ~FILE_H_SQUARES) >> 7);
+  return ((pawns & ~FILE_A_SQUARES) << 7) | ((pawns & ~FILE_H_SQUARES) << 9);
+}
+
+// Every square a man of `side` attacks (or defends), with `occupied` as the
+// squares that stop the sliders.
+inline std::uint64_t attacked_squares(const Men &men, int side, std::uint64_t occupied) {
+  const int s = side == WHITE ? 1 : -1;
+  std::uint64_t a = pawn_attacks(men_of(men, s * PAWN), side);
+  for (std::uint64_t k = men_of(men, s * KNIGHT); k != 0; k &= k - 1) a |= ATTACKS.knight[std::countr_zero(k)];
+  for (std::uint64_t k = men_of(men, s * KING); k != 0; k &= k - 1) a |= ATTACKS.king[std::countr_zero(k)];
+  const std::uint64_t queens = men_of(men, s * QUEEN);
+  for (std::uint64_t k = men_of(men, s * ROOK) | queens; k != 0; k &= k - 1)
+    for (int d = 0; d < 4; ++d) a |= ray_attacks(std::countr_zero(k), d, occupied);
+  for (std::uint64_t k = men_of(men, s * BISHOP) | queens; k != 0; k &= k - 1)
+    for (int d = 4; d < 8; ++d) a |= ray_attacks(std::countr_zero(k), d, occupied);
+  return a;
+}
