@@ -127,3 +127,23 @@ TEST(EpdSuite, StandardAlgebraicAndOwnFormScoreTheSame) {
   EXPECT_EQ(verdicts[0].size(), 9u);
   EXPECT_EQ(verdicts[0], verdicts[1]);
 }
+
+TEST(EpdSuite, TacticalSuiteRunsThroughTestAndAnalysis) {
+  const std::string suite = fixture("tactics.epd");
+  const std::size_t records = lines_of(suite).size();
+  for (const char *command : {"test", "epdanaly"}) {
+    RunResult r = run_program(std::string(command) + "\ntactics\n0\ny\nquit\n",
+                              {.files = {{"tests/tactics.epd", suite}}, .keep_folder = true});
+    EXPECT_EQ(r.status, 1) << command;
+    EXPECT_NE(r.out.find("Test #" + std::to_string(records) + " : "), std::string::npos) << command;
+    EXPECT_EQ(r.out.find("skipped"), std::string::npos) << command;
+    if (std::string(command) == "test") {
+      EXPECT_TRUE(std::regex_search(r.out, std::regex("\nResult: \\d+\\[\\d+\\]/" + std::to_string(records) +
+                                                      "  \\(\\d+%\\)\\[\\d+%\\]\n\n")));
+    }
+    const std::vector<std::string> log = lines_of(read_file(r.folder + "/tactics.out"));
+    remove_folder(r.folder);
+    EXPECT_EQ(log.size(), records) << command;
+    for (const std::string &line : log) EXPECT_TRUE(std::regex_match(line, LOG_LINE)) << line;
+  }
+}
