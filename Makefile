@@ -15,6 +15,9 @@ play: play-build
 	@mkdir -p play/games play/tests
 	@# The shipped book goes in once: a book already there may have learned.
 	@test -e play/book.dat || cp build/book.dat play/book.dat
+	@# Our EPD suites go in once too, beside any of the user's own.
+	@for f in tests/fixtures/epd/tactics.epd data/tests/*.epd; do \
+	  test -e play/tests/$${f##*/} || cp $$f play/tests/; done
 	@cd play && ../build/varnholt $(ARGS); status=$$?; [ $$status -le 1 ]
 
 # Quiet: one line, and the whole build output only when something fails.

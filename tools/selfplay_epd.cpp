@@ -23,10 +23,10 @@
 
 namespace {
 
-constexpr int RANDOM_PLIES = 4;   // opening plies chosen at random, for variety
+constexpr int RANDOM_PLIES = 6;   // opening plies chosen at random, for variety
 constexpr int FIRST_KEPT_PLY = 8;
-constexpr int KEEP_EVERY = 3;     // plies between written positions
-constexpr int LONGEST_GAME = 200;
+constexpr int KEEP_EVERY = 5;     // plies between written positions
+constexpr int LONGEST_GAME = 160;
 
 struct Game {
   Board board{};

@@ -170,9 +170,15 @@ int same_move(const MoveRec *m, const char *text, const Board &before) {
   if (std::strchr(text, '+') != nullptr) n = 4;
   if (std::strchr(text, 'x') != nullptr) ++n;
   if (std::strchr(text, '#') != nullptr) ++n;
-  // A longer text than the move needs carries a from file or rank after the letter.
-  if (letter != 0 && std::strlen(text) > n && text[0] == letter)
-    t += text[1] < '<' ? rank_digit(m->from_row) : lower_file(m->from_file);
+  // A longer text than the move needs carries a from file or rank after the
+  // letter, or both when still longer and they form a square (Qh4e1).
+  const std::size_t length = std::strlen(text);
+  if (letter != 0 && length > n && text[0] == letter) {
+    if (length > n + 1 && text[1] >= 'a' && text[1] <= 'h' && text[2] >= '1' && text[2] <= '8')
+      append_square(t, m->from_file, m->from_row);
+    else
+      t += text[1] < '<' ? rank_digit(m->from_row) : lower_file(m->from_file);
+  }
 
   if (taken > 0) t += 'x';
   if (moving == PAWN && taken == 0) t.clear();

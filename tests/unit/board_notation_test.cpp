@@ -109,6 +109,11 @@ TEST(Notation, SameMoveReadsPieceMovesAndDisambiguation) {
       {"4k3/8/8/4p3/8/5N2/8/4K3 w - - 0 1", "f3e5", "Nfxe5", 1},
       {"4k3/8/8/4p3/8/5N2/8/4K3 w - - 0 1", "f3e5", "Ngxe5", 0},
       {"8/8/8/8/8/8/3qk3/K7 b - - 0 1", "d2d1", "Qd1#", 1},
+      // three queens reach e1: file and rank both
+      {"4k3/8/8/8/4Q2Q/8/8/K6Q w - - 0 1", "h4e1", "Qh4e1", 1},
+      {"4k3/8/8/8/4Q2Q/8/8/K6Q w - - 0 1", "h4e1", "Qh4e1+", 1},
+      {"4k3/8/8/8/4Q2Q/8/8/K6Q w - - 0 1", "h1e1", "Qh4e1", 0},
+      {"4k3/8/8/8/4Q2Q/8/8/K6Q w - - 0 1", "h1e1", "Qh1e1", 1},
   };
   for (const Case &c : cases) {
     Board b = fen(c.position).board;
