@@ -84,6 +84,21 @@ TEST(EpdSuite, BlankLineEndsTheRunAndMalformedRecordStopsIt) {
   EXPECT_TRUE(contains_in_order(r.out, {"Correct So Far: 2[2]/2\n\n", "Result: 2[2]/2  (100%)[100%]\n\n"}));
   EXPECT_EQ(r.out.find("Test #3"), std::string::npos);
 
+  // A line longer than a record may be is cut, and its rest is not read as
+  // the next line: the next record is the line after it.
+  const std::string long_line =
+      "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - bm Rd8#; c0 \"" + std::string(600, 'x') + "\";\n";
+  r = run_program("test\nsuite\n0\ny\nquit\n",
+                  {.files = {{"tests/suite.epd", long_line + "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - -\n"}},
+                   .keep_folder = true});
+  EXPECT_TRUE(contains_in_order(r.out, {"Warning: EPD line 1 is longer than 511 characters; the rest of it is "
+                                        "ignored.\nTest #1 : ",
+                                        "Correct So Far: 1[1]/1\n\nBad EPD before best move.\n[1]W:>"}));
+  const std::vector<std::string> log = lines_of(read_file(r.folder + "/suite.out"));
+  remove_folder(r.folder);
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_TRUE(std::regex_match(log[0], LOG_LINE)) << log[0];
+
   // A record without its best moves ends the run at once, without a final score.
   r = run_program("test\nsuite\n0\nn\nquit\n",
                   {.files = {{"tests/suite.epd", mate + "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - id \"none\";\n" + mate}}});
