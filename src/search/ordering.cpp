@@ -137,15 +137,46 @@ int quiet_move_bonus(const MoveRec &move, const Board &board) {
   return bonus;
 }
 
+namespace {
+
+// Whether the man landing on the move's to square attacks the enemy king,
+// asked with only the squares the move changes set (and then restored): a
+// king test reads the enemy king's words, which no non-castling move changes.
+bool lands_with_check(Board &board, const MoveRec &move, std::int32_t landed) {
+  const int from = move.from_row * 8 + move.from_file, to = move.to_row * 8 + move.to_file;
+  const int taken = move.ep != 0 ? move.from_row * 8 + move.to_file : to;
+  const std::int32_t moving = board.sq[from], at_taken = board.sq[taken], at_to = board.sq[to];
+  board.sq[taken] = 0;
+  board.sq[from] = 0;
+  board.sq[to] = landed;
+  const bool check = attacks_king(board, move.to_file, move.to_row) != 0;
+  board.sq[to] = at_to;
+  board.sq[taken] = at_taken;
+  board.sq[from] = moving;
+  return check;
+}
+
+}  // namespace
+
 void try_move(Board &board, MoveRec &move, const PlyState &node) {
   ++search_state.node_count;
-  make_move(board, &move, node.side);
-  int captured = kind_of(move.captured);
-  std::int32_t landed = board.sq[move.to_row * 8 + move.to_file];
+  // What make_move would capture and leave on the to square.
+  const std::int32_t moving = board.sq[move.from_row * 8 + move.from_file];
+  std::int32_t landed, taken;
+  if (move.castle != 0) {
+    landed = node.side == WHITE ? KING : -KING;
+    taken = 0;
+  } else {
+    landed = move.promote != 0 && kind_of(moving) == PAWN ? move.promote : moving;
+    taken = move.ep != 0 ? -moving : board.sq[move.to_row * 8 + move.to_file];
+  }
+  move.captured = taken;
+  int captured = kind_of(taken);
   int mover = move.promote != 0 ? PAWN : kind_of(landed);
   move.score += eval_tables.piece_value100[captured];
   if (captured != 0) move.score -= eval_tables.piece_value10[mover];
-  if (move.castle == 0 && attacks_king(board, move.to_file, move.to_row) != 0) {
+  if (move.castle == 0 && lands_with_check(board, move, landed)) {
+    make_move(board, &move, node.side);
     move.check = 1;
     int ep_file = -1, ep_row = -1;
     if (kind_of(landed) == PAWN && (move.from_row - move.to_row == 2 || move.to_row - move.from_row == 2)) {
@@ -156,8 +187,8 @@ void try_move(Board &board, MoveRec &move, const PlyState &node) {
       move.mate = 1;
       move.score = MATE_SCORE;
     }
+    unmake_move(board, &move, node.side);
   }
-  unmake_move(board, &move, node.side);
   if (move.check != 0) move.score += 1000;
   if (captured != 0) move.score += 10000;
   move.score += eval_tables.piece_value10[kind_of(move.promote)];

@@ -1,5 +1,5 @@
-// Move ordering: every generated move is scored once (made and unmade by
-// try_move, which also finds checks and mates in one) and then taken best
+// Move ordering: every generated move is scored once (by try_move, which
+// also finds checks and mates in one) and then taken best
 // first by select_move; history and killers learn from moves that raise alpha.
 #pragma once
 #include "board/board.h"
@@ -10,7 +10,9 @@ struct PlyState;
 // Scores the `count` moves of the ply's list; returns the index of the best
 // (a mating move at once), -1 when count < 1.
 int order_moves(int ply, int count, const PlyState &node, Board &board, int quiescence);
-// Makes, scores and unmakes one move for the node's side.
+// Scores one move for the node's side and sets its captured piece as
+// make_move would; the move is made (and unmade) only when it checks, to
+// look for a mate.
 void try_move(Board &board, MoveRec &move, const PlyState &node);
 // Swaps the best-scored of places i .. count - 1 into place i (earliest wins ties).
 void select_move(int count, int i, int ply);
