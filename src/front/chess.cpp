@@ -25,6 +25,7 @@
 #include "front/session.h"
 #include "front/state.h"
 #include "front/xboard.h"
+#include "search/think.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ void apply_option(Settings &s, const char *arg) {
       {"black", "BLACK", &Settings::computer_side, 2},  {"both", "BOTH", &Settings::computer_side, 3},
       {"learn", "LEARN", &Settings::learn_on, 1},       {"nolearn", "NOLEARN", &Settings::learn_on, 0},
       {"book", "BOOK", &Settings::book_on, 1},          {"nobook", "NOBOOK", &Settings::book_on, 0},
+      {"tournament", "TOURNAMENT", &Settings::tournament, 1},
   };
   for (const WordOption &w : words) {
     if (is_word(arg, w.lower, w.upper)) {
@@ -85,6 +87,7 @@ void new_game(FrontState &fs) {
   fs.settings.search_depth = 5;
   fs.settings.timer_on = 0;
   clear_xboard_clocks();
+  forget_kept_table();
   if (xboard_mode) {
     fs.settings.computer_side = 2;
     fs.settings.computer_enabled = 1;
@@ -249,7 +252,7 @@ const Command command_table[] = {
      [](FrontState &, const char *) { std::fputs("Error (unknown command): protover\n", stdout); }, in_xboard_mode},
     {{"GO", "go"}, Match::Exact, plain<go_command>, nullptr},
     {{"XBOARD", "xboard"}, Match::Exact, plain<xboard_command>, nullptr},
-    {{"LEVEL", "level"}, Match::Prefix, nothing, nullptr},
+    {{"LEVEL", "level"}, Match::Prefix, with_line<level_command>, nullptr},
     {{"RESULT", "result"}, Match::Prefix, with_line<result_command>, nullptr},
     {{"TIME", "time", "OTIM", "otim"}, Match::Prefix, with_line<time_command>, nullptr},
     {{"SD", "sd"}, Match::Prefix, with_line<sd_command>, nullptr},
@@ -336,7 +339,7 @@ int main(int argc, char **argv) {
                    std::strcmp(argv[1], "help") == 0)) {
     std::fputs("Command Line Options;\n---------------------\n", stdout);
     std::fputs("CHESS Q<quiescence depth> H<hash size> D<search depth> L<Time limit>\n", stdout);
-    std::fputs("SW<White Player Skill> SB<Black Player Skill> DEATH WHITE BLACK BOTH\nLEARN NOLEARN BOOK NOBOOK\n\n",
+    std::fputs("SW<White Player Skill> SB<Black Player Skill> DEATH WHITE BLACK BOTH\nLEARN NOLEARN BOOK NOBOOK TOURNAMENT\n\n",
                stdout);
     return 0;
   }

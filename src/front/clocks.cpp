@@ -133,6 +133,27 @@ int time_budget(int move_number, int own, int opp, int own_material, int opp_mat
   return own / d;
 }
 
+int tournament_budget(int move_number, int own, int increment, int control_moves) {
+  // The clock is in whole seconds, cut down, and the interface's own is finer:
+  // a second held back covers that and the time the messages take.
+  constexpr int RESERVE = 10;
+  const int usable = own > RESERVE ? own - RESERVE : 0;
+  int moves_left;
+  if (control_moves > 0) {
+    moves_left = control_moves - (move_number - 1) % control_moves;
+  } else {
+    moves_left = 40 - move_number / 4;
+    if (moves_left < 20) moves_left = 20;
+  }
+  const int spare_increment = increment * 9 / 10;
+  // The search stops early more often than it runs to its limit, so the
+  // budget is set a quarter above the share it should use on average.
+  int budget = (usable / (moves_left + 1) + spare_increment) * 5 / 4;
+  const int most = usable / 4 + spare_increment;
+  if (budget > most) budget = most;
+  return budget < 1 ? 1 : budget;
+}
+
 int move_time_budget(const FrontState &fs) {
   const GameState &g = fs.game;
   const Settings &s = fs.settings;
@@ -141,6 +162,9 @@ int move_time_budget(const FrontState &fs) {
   int side = g.side_to_move;
   int own_clock = side == WHITE ? g.clock_white : g.clock_black;
   int opp_clock = side == WHITE ? g.clock_black : g.clock_white;
+  if (s.tournament == 1)
+    return tournament_budget(g.move_number, clamp_to_int(10 * static_cast<std::int64_t>(own_clock)),
+                             g.control_increment, g.control_moves);
   int own_material = material(side, g.work_board);
   int opp_material = material(opponent(side), g.work_board);
   int budget = time_budget(g.move_number, clamp_to_int(10 * static_cast<std::int64_t>(own_clock)),

@@ -13,6 +13,7 @@
 #include "files/saved_games.h"
 #include "front/game_install.h"
 #include "front/input.h"
+#include "search/think.h"
 
 namespace {
 // Longer than any placement; the rest of a longer word is read and dropped.
@@ -54,6 +55,7 @@ void fen_command(FrontState &fs) {
   }
   g.from_start = 0;
   g.clock_white = g.clock_black = 300;
+  forget_kept_table();
 }
 void save_command(FrontState &fs) {
   const Settings &set = fs.settings;
@@ -82,6 +84,7 @@ void load_command(FrontState &fs) {
     std::printf("%s\n", problem.c_str());
     return;
   }
+  forget_kept_table();
   Settings &set = fs.settings;
   set.skill_white = s.skill_white;
   set.skill_black = s.skill_black;

@@ -122,9 +122,19 @@ MoveRec think(Board &board, int hash_size, int post, int analysis, int min_depth
   s.node_count = 0;
   s.deepest_ply = 0;
 
-  // Under a second in play the table costs more than it saves.
-  if (hash_size != 0 && !(analysis == 0 && root.time_limit < 10)) table_create(s.table, hash_size);
-  else table_destroy(s.table);
+  // Under a second in play the table costs more than it saves, unless the
+  // tournament setting asks for it at every budget.
+  const bool in_play = analysis == 0;
+  const bool keep_table = in_play && s.keep_table != 0;
+  if (hash_size != 0 && !(in_play && root.time_limit < 10 && s.table_at_any_budget == 0)) {
+    // A kept table of the right size goes on; its entries age by one search.
+    if (keep_table && table_exists(s.table) && s.table.capacity == table_size(hash_size).entries)
+      table_age(s.table);
+    else
+      table_create(s.table, hash_size);
+  } else {
+    table_destroy(s.table);
+  }
   bool table_on = table_exists(s.table);
 
   count_pawn_files(board);
@@ -234,7 +244,6 @@ MoveRec think(Board &board, int hash_size, int post, int analysis, int min_depth
 
       if (analysis == 0) soft = s.extended_limit * (score < 0 ? 0.7 : 0.5);
 
-      bool in_play = analysis == 0;
       double margin = static_cast<double>(score) - s.root_runner_up;
       if (!has_move || (in_play && root_moves == 1) || best.mate != 0 || s.no_second_root_move == 1 ||
           (d - 1 > 20 && s.node_count / (d - 1) < 8) ||
@@ -273,6 +282,8 @@ MoveRec think(Board &board, int hash_size, int post, int analysis, int min_depth
   s.pv_end[0] = s.saved_pv_len;
 
   if (console) print_pv(0);
-  table_destroy(s.table);
+  if (!keep_table) table_destroy(s.table);
   return s.best_move[0];
 }
+
+void forget_kept_table() { table_destroy(search_state.table); }

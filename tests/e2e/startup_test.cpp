@@ -23,7 +23,7 @@ TEST(Startup, UsageTextForTheHelpWords) {
               "Varnholt Version 8.0.  Windows version, possibly modified by Tessmark.\n"
               "Command Line Options;\n---------------------\n"
               "CHESS Q<quiescence depth> H<hash size> D<search depth> L<Time limit>\n"
-              "SW<White Player Skill> SB<Black Player Skill> DEATH WHITE BLACK BOTH\nLEARN NOLEARN BOOK NOBOOK\n\n")
+              "SW<White Player Skill> SB<Black Player Skill> DEATH WHITE BLACK BOTH\nLEARN NOLEARN BOOK NOBOOK TOURNAMENT\n\n")
         << word;
     EXPECT_EQ(r.status, 0);
   }

@@ -71,3 +71,36 @@ TEST(MoveTimeBudget, ClocksLimitAndHint) {
   fs.pass.hint_request = 1;
   EXPECT_EQ(move_time_budget(fs), 0);
 }
+
+TEST(TournamentBudget, ShareOfTheClockPlusTheIncrement) {
+  // 20 s + 0.2 s at the first move: (190 / 41 + 1) * 5 / 4 tenths.
+  EXPECT_EQ(tournament_budget(1, 200, 2, 0), (190 / 41 + 1) * 5 / 4);
+  // Later moves count fewer moves to come, 20 at least.
+  EXPECT_EQ(tournament_budget(40, 300, 0, 0), 290 / 31 * 5 / 4);
+  EXPECT_EQ(tournament_budget(200, 300, 0, 0), 290 / 21 * 5 / 4);
+  // With a second or less on the clock only most of the increment is spent.
+  EXPECT_EQ(tournament_budget(30, 10, 20, 0), 18);
+  EXPECT_EQ(tournament_budget(30, -50, 0, 0), 1) << "never 0, which would mean no limit";
+  // 40 moves in 5 minutes: the moves left to the control.
+  EXPECT_EQ(tournament_budget(1, 3000, 0, 40), 2990 / 41 * 5 / 4);
+  EXPECT_EQ(tournament_budget(35, 300, 0, 40), 290 / 7 * 5 / 4);
+  // Close to the control a move gets a quarter of the clock at most.
+  EXPECT_EQ(tournament_budget(38, 300, 0, 40), 290 / 4);
+  EXPECT_EQ(tournament_budget(40, 300, 0, 40), 290 / 4);
+  EXPECT_EQ(tournament_budget(41, 3000, 0, 40), 2990 / 41 * 5 / 4);
+}
+
+TEST(MoveTimeBudget, TournamentSettingUsesTheControl) {
+  FrontState fs = game_with_black_queen_missing();
+  fs.settings.timer_on = 1;
+  fs.settings.tournament = 1;
+  fs.game.clock_white = 20;
+  fs.game.control_increment = 2;
+  EXPECT_EQ(move_time_budget(fs), tournament_budget(30, 200, 2, 0));
+  fs.settings.timer_on = 0;
+  fs.settings.time_limit = 7;
+  EXPECT_EQ(move_time_budget(fs), 70) << "clocks off: the time limit as ever";
+  fs.settings.timer_on = 1;
+  fs.pass.hint_request = 1;
+  EXPECT_EQ(move_time_budget(fs), 0);
+}
