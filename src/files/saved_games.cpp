@@ -128,7 +128,8 @@ std::string game_record_problem(const SavedGameState &s, const MoveRec *plies, i
 std::string saved_settings_problem(const SavedGameState &s) {
   if (s.skill_white < 0 || s.skill_white > 12) return "White skill not 0..12";
   if (s.skill_black < 0 || s.skill_black > 12) return "Black skill not 0..12";
-  if (s.search_depth < 2 || s.search_depth > 40) return "search depth not 2..40";
+  // The interface's "sd" may set up to 49, the deepest the search's tables take.
+  if (s.search_depth < 2 || s.search_depth > 49) return "search depth not 2..49";
   if (!flag_value(s.auto_move)) return "automatic move not 0 or 1";
   if (!flag_value(s.fight_to_death)) return "fight to the death not 0 or 1";
   if (s.qui_depth < 0 || s.qui_depth > 30) return "quiescence depth not 0..30";

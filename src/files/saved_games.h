@@ -41,7 +41,7 @@ inline int saved_ply_count(int move_number, int side) { return 2 * (move_number 
 // that did not begin at the initial position.
 std::string game_record_problem(const SavedGameState &s, const MoveRec *plies, int count);
 // Why the settings in a record are out of bounds (skills 0..12, search depth
-// 2..40, quiescence depth 0..30, automatic move and fight to the death 0 or
+// 2..49, quiescence depth 0..30, automatic move and fight to the death 0 or
 // 1), or "".
 std::string saved_settings_problem(const SavedGameState &s);
 

@@ -72,7 +72,7 @@ TEST(SavedGameText, ReadBackGivesEveryFieldAndPly) {
   Played p = play({e4, e5, ke2, ke7, nf3});
   p.state.skill_white = 3;
   p.state.skill_black = 0;
-  p.state.search_depth = 40;
+  p.state.search_depth = 49;  // "sd 49" from an interface
   p.state.auto_move = 1;
   p.state.fight_to_death = 1;
   p.state.qui_depth = 30;
@@ -119,7 +119,7 @@ TEST(SavedGameText, DamagedOrForeignFilesAreRefused) {
       {good.substr(0, 30), "(search depth missing)"},
       {line_set(4, "3"), "(side to move not 1 or 2)"},
       {line_set(5, "13"), "(White skill not 0..12)"},
-      {line_set(7, "1"), "(search depth not 2..40)"},
+      {line_set(7, "1"), "(search depth not 2..49)"},  {line_set(7, "50"), "(search depth not 2..49)"},
       {line_set(8, "2"), "(automatic move not 0 or 1)"}, {line_set(9, "-1"), "(fight to the death not 0 or 1)"},
       {line_set(12, "2"), "(castling flag not 0 or 1)"},
       {line_set(14, "31"), "(quiescence depth not 0..30)"},
