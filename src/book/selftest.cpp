@@ -48,7 +48,8 @@ void study(const BookNode &entry, int number, long total, int seconds) {
   root.quiet_depth = SELFTEST_QUIET_DEPTH;
   root.time_limit = 10 * seconds;
   const char *fault = position_fault(board, root.side);
-  if (fault == nullptr && no_legal_move(root.side, board, -1, -1, -1) == 1) fault = "the side to move has no legal move";
+  if (fault == nullptr && no_legal_move(root.side, board, -1, -1, -1) == 1)
+    fault = "the side to move has no legal move";
   if (fault != nullptr) {
     std::printf("Cannot study this position: %s.\n", fault);
     return;

@@ -162,3 +162,23 @@ TEST(EpdSuite, TacticalSuiteRunsThroughTestAndAnalysis) {
     for (const std::string &line : log) EXPECT_TRUE(std::regex_match(line, LOG_LINE)) << line;
   }
 }
+
+TEST(EpdSuite, EveryMalformedRecordMessageStopsTheRun) {
+  struct Case {
+    const char *record;
+    const char *message;
+  };
+  const Case cases[] = {
+      {"8/8/8/8/8/8/8/K1k5", "Bad EPD before side to move."},
+      {"8/8/8/8/8/8/8/K1k5 w -", "Bad EPD before E-P square."},
+      {"8/8/8/8/8/8/8/K1k5 w - -", "Bad EPD before best move."},
+      {"8/8/8/8/8/8/8/K1k5 w - - id \"x\";", "No best move in EPD!"},
+      {"8/8/8/8/8/8/8/K1k5 w - - bm Kb1", "Bad Best Move Data in EPD!\n"},
+  };
+  for (const Case &c : cases) {
+    const std::string suite = std::string(c.record) + "\n8/8/8/8/8/8/8/K1k5 w - - bm Kb1;\n";
+    RunResult r = run_program("test\nsuite\n0\nn\nquit\n", {.files = {{"tests/suite.epd", suite}}});
+    EXPECT_TRUE(contains_in_order(r.out, {"[YES/NO]? " + std::string(c.message) + "\n[1]W:>"})) << c.record;
+    EXPECT_EQ(r.out.find("Test #"), std::string::npos) << c.record;
+  }
+}
