@@ -3,7 +3,6 @@
 
 #include <cstdio>
 
-#include "board/attacks.h"
 #include "board/notation.h"
 #include "files/fen.h"
 #include "front/input.h"
@@ -47,10 +46,7 @@ void study(const BookNode &entry, int number, long total, int seconds) {
   root.skill = SELFTEST_SKILL;
   root.quiet_depth = SELFTEST_QUIET_DEPTH;
   root.time_limit = 10 * seconds;
-  const char *fault = position_fault(board, root.side);
-  if (fault == nullptr && no_legal_move(root.side, board, -1, -1, -1) == 1)
-    fault = "the side to move has no legal move";
-  if (fault != nullptr) {
+  if (const char *fault = search_fault(board, root.side); fault != nullptr) {
     std::printf("Cannot study this position: %s.\n", fault);
     return;
   }

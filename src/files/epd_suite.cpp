@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "board/attacks.h"
 #include "board/notation.h"
 #include "files/file_handle.h"
 #include "files/file_name.h"
@@ -165,9 +164,7 @@ EpdScore run_epd_records(std::FILE *epd, std::FILE *log, const EpdRunSettings &s
 
     Board board = parse_fen(record.placement.c_str());
     const int side = record.side == 'w' ? WHITE : BLACK;
-    const char *fault = position_fault(board, side);
-    if (fault == nullptr && no_legal_move(side, board, -1, -1, -1) == 1) fault = "the side to move has no legal move";
-    if (fault != nullptr) {
+    if (const char *fault = search_fault(board, side); fault != nullptr) {
       std::printf("EPD line %d skipped: %s.\n", number, fault);
       continue;
     }

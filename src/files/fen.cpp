@@ -116,3 +116,9 @@ const char *position_fault(const Board &b, int side) {
   if (in_check(b, opponent(side)) != 0) return "the side not to move is in check";
   return nullptr;
 }
+
+const char *search_fault(Board &b, int side) {
+  if (const char *fault = position_fault(b, side); fault != nullptr) return fault;
+  if (no_legal_move(side, b, -1, -1, -1) == 1) return "the side to move has no legal move";
+  return nullptr;
+}

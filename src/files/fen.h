@@ -40,3 +40,6 @@ CastleRights castling_from_field(const std::string &field);
 // one king of each colour, a pawn on the first or last rank, the side not to
 // move in check), or null when it can.
 const char *position_fault(const Board &b, int side);
+// position_fault, or for a position the program can play but not search
+// (the side to move has no legal move) that reason.
+const char *search_fault(Board &b, int side);

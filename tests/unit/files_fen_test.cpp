@@ -186,4 +186,10 @@ TEST(PositionFault, RefusesWhatCannotBePlayed) {
     if (c.fault == nullptr) EXPECT_EQ(fault, nullptr) << c.placement;
     else EXPECT_STREQ(fault, c.fault) << c.placement;
   }
+  // Stalemate can be set up and played, but not searched.
+  std::string printed;
+  Board stalemate = parsed("7k/5Q2/6K1/8/8/8/8/8", printed);
+  EXPECT_EQ(position_fault(stalemate, BLACK), nullptr);
+  EXPECT_STREQ(search_fault(stalemate, BLACK), "the side to move has no legal move");
+  EXPECT_EQ(search_fault(stalemate, WHITE), nullptr);
 }
