@@ -3,6 +3,7 @@
 #include "files/saved_games.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <istream>
 
@@ -215,6 +216,10 @@ std::string read_saved_game(std::istream &in, LoadedGame &out) {
 }
 
 std::string read_saved_game_file(const std::string &path, LoadedGame &out) {
+  // A folder of that name opens but reads as empty, and a pipe would wait
+  // for a writer: only a plain file is a saved game that can be opened.
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return CANNOT_OPEN;
   std::ifstream in(path, std::ios::binary);
   if (!in) return CANNOT_OPEN;
   return read_saved_game(in, out);

@@ -115,15 +115,17 @@ TEST(LoadGame, ForeignAndDamagedFilesLeaveTheGameAsItWas) {
   std::string two_kings = AFTER_E4;
   two_kings.replace(two_kings.find("0 0 0 0 1 0"), 11, "0 0 0 0 6 0");
   std::string short_file = AFTER_E4.substr(0, AFTER_E4.size() - 8);
-  RunResult r = run_kept(std::string("e2e4\ne7e5\n") + SHOW + "load\nother\nload\nkings\nload\ncut\nload\nnone\n" +
+  RunResult r = run_kept(std::string("e2e4\ne7e5\n") + SHOW + "load\nother\nload\nkings\nload\ncut\nload\nfolder\nload\nnone\n" +
                              SHOW + "r\nquit\n",
                          {{"games/other.chs", "X" + AFTER_E4.substr(1)},
                           {"games/kings.chs", two_kings},
-                          {"games/cut.chs", short_file}});
+                          {"games/cut.chs", short_file},
+                          {"games/folder.chs/inside", AFTER_E4}});
   EXPECT_TRUE(contains_in_order(
       r.out, {NAME + "SAVEGAME not in Varnholt v5.2 or greater format!\n" + prompt(2, 'W'),
               NAME + "\nSAVEGAME Damaged (not exactly one White king) - Nothing Loaded!\n" + prompt(2, 'W'),
               NAME + "\nSAVEGAME Damaged (ply 1 missing or malformed) - Nothing Loaded!\n" + prompt(2, 'W'),
+              NAME + "\n!!! Cannot Open File !!!\n" + prompt(2, 'W'),  // a folder, not a file
               NAME + "\n!!! Cannot Open File !!!\n" + prompt(2, 'W')}));
   EXPECT_EQ(shown(r.out), shown(r.out, r.out.find("Cannot Open")));
   EXPECT_TRUE(contains_in_order(r.out, {"FEN is: rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq e6\n"}));
