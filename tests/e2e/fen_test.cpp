@@ -65,3 +65,15 @@ TEST(FenCommand, RefusesPositionsThatCannotBePlayed) {
         << c.placement;
   }
 }
+
+TEST(FenCommand, SetUpGameIsNotLearnedFrom) {
+  // The same mate learns (and is refused as too short) from the start, but
+  // not after "fen" set up the initial position: the game is not from the start.
+  const std::string mate = "learn\nf2f3\ne7e5\ng2g4\nd8h4\nquit\n";
+  const std::string too_short = "Game is Dangerously Short (2 moves) - Book Learning Abandoned!\n";
+  RunResult r = run_program(mate);
+  EXPECT_NE(r.out.find(too_short), std::string::npos);
+  r = run_program("fen\nrnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR\nw\nKQkq\n" + mate);
+  EXPECT_NE(r.out.find("CHECKMATE!!"), std::string::npos);
+  EXPECT_EQ(r.out.find(too_short), std::string::npos);
+}
