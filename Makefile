@@ -1,7 +1,7 @@
 # Convenience targets; see README.md.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: build play play-build test sanitize fuzz clean
+.PHONY: build play play-build test sanitize fuzz stress clean
 
 build:
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
@@ -44,6 +44,17 @@ fuzz:
 	  -DVARNHOLT_FUZZ=ON -DVARNHOLT_TESTS=OFF
 	cmake --build build-fuzz -j $(JOBS)
 	tests/fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
+
+# The stress driver: STRESS_SESSIONS random sessions of the sanitizer-built
+# program, console and xboard, STRESS_JOBS at a time.
+STRESS_SESSIONS ?= 240
+STRESS_JOBS ?= 8
+STRESS_SEED ?= 1
+stress:
+	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DVARNHOLT_SANITIZE=ON
+	cmake --build build-sanitize -j $(JOBS) --target varnholt varnholt_stress
+	build-sanitize/varnholt_stress --binary build-sanitize/varnholt --sessions $(STRESS_SESSIONS) \
+	  --jobs $(STRESS_JOBS) --seed $(STRESS_SEED)
 
 clean:
 	rm -rf build build-sanitize build-fuzz
