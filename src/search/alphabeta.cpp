@@ -120,6 +120,18 @@ bool time_is_up(int ply, int depth) {
   return elapsed > s.extended_limit;
 }
 
+// The clock test in quiescence. A search that the clock drives (the clocks
+// on in play, or an analysis tool's time per position: a minimum depth of 1
+// and a limit) must end within its budget even when one capture sequence of
+// a deep quiescence setting outgrows it, so quiescence reads the clock too,
+// every 256 nodes, in every iteration. Other searches never read it there.
+bool quiesce_time_is_up() {
+  SearchState &s = search_state;
+  if (s.hard_limit <= 0 || s.min_depth != 1 || ++s.quiesce_polls < 256) return false;
+  s.quiesce_polls = 0;
+  return elapsed_tenths(s.search_start) > s.extended_limit;
+}
+
 }  // namespace
 
 void open_ply(int ply) {
@@ -416,6 +428,12 @@ int quiesce_node(Board &board, int qdepth, int force_all, int ply, int depth) {
 
   s.pv_end[ply] = ply;
   s.draw_flag[ply] = 0;
+  // An abort unwinds the search; the value returned is never used.
+  if (s.search_abort != 0) return 0;
+  if (quiesce_time_is_up()) {
+    s.search_abort = 1;
+    return 0;
+  }
   if (insufficient_material(board, node.material) != 0) {
     s.draw_flag[ply] = 1;
     return 0;
@@ -490,6 +508,10 @@ int quiesce_node(Board &board, int qdepth, int force_all, int ply, int depth) {
       s.pv_end[ply + 1] = ply + 1;
     }
     unmake_move(board, s.men, &m, node.side);
+    if (s.search_abort != 0) {
+      free_ply_lists(ply + 1);
+      return best;
+    }
 
     if (m.score > best) {
       if (m.score > alpha) {

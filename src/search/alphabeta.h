@@ -57,6 +57,7 @@ struct SearchState {
   int min_depth;
   int analysis;
   int search_abort;
+  int quiesce_polls;  // quiescence nodes since the clock was last read there
   HashTable table;  // exists only during a search, and not always then
   // The tournament setting, set by the front end before each of its own
   // searches; searches for analysis (think with analysis 1) ignore both.

@@ -151,6 +151,13 @@ MoveRec think(Board &board, int hash_size, int post, int analysis, int min_depth
   int root_moves = gen_moves(board, root.side, root.castle.flag[rights], root.castle.flag[rights + 1],
                              root.last_move, 1, 0);
   if (console) std::printf("[%d Move%s]  ", root_moves, root_moves > 1 ? "s" : "");
+  // The generator leaves the captured piece to make_move: it is filled here.
+  MoveRec first_root_move = root_moves > 0 ? ply_moves(0)[0] : s.empty_move;
+  if (root_moves > 0) {
+    MoveRec &f = first_root_move;
+    f.captured = f.ep != 0 ? at(board, f.to_file, f.from_row) : at(board, f.to_file, f.to_row);
+    f.table_mark = 0;
+  }
 
   root.white_material = material(WHITE, board);
   root.black_material = material(BLACK, board);
@@ -191,6 +198,16 @@ MoveRec think(Board &board, int hash_size, int post, int analysis, int min_depth
       MoveRec &best = s.best_move[0];
       if (moves_equal(&best, &previous_best) != 0) ++stable;
       else stable = 0;
+      if (best.from_file < 0 && previous_best.from_file < 0 && s.search_abort != 0 && first_root_move.from_file >= 0) {
+        // The clock cut the first iteration before any root move was
+        // settled (quiescence reads it when the clock drives the search):
+        // the first legal move stands in, valued as the root's static value.
+        best = first_root_move;
+        best.score = s.root_eval;
+        best.mate = 0;
+        s.pv[0][0] = best;
+        s.pv_end[0] = 1;
+      }
       if (best.from_file < 0) {
         best = previous_best;
       } else {

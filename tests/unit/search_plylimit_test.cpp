@@ -54,4 +54,30 @@ TEST_F(PlyLimitTest, DeepQuiescenceOnTheClockStopsAtTheLastPly) {
   EXPECT_TRUE(legal) << coord(out.best);
 }
 
+// Quiescence 30 on a sharp middlegame: one capture sequence alone outgrows
+// a second, so with the clock driving the search (in play on the clocks, and
+// in analysis) quiescence reads the clock too. The search ends near its
+// budget, even inside its first iteration, with a legal move.
+TEST_F(PlyLimitTest, DeepQuiescenceEndsWithinTheBudgetEvenInTheFirstIteration) {
+  const char *fen = "r1bqkb1r/ppp2Npp/2n5/3np3/2B5/8/PPPP1PPP/RNBQK2R b KQkq - 0 1";
+  for (int analysis : {0, 1}) {
+    SCOPED_TRACE(analysis);
+    SearchSetup setup;
+    setup.min_depth = 1;
+    setup.quiet_depth = 30;
+    setup.time_limit = 10;
+    setup.analysis = analysis;
+    SearchOutcome out;
+    std::string printed = search(fen, setup, out);
+    EXPECT_LT(out.tenths, 10 * 3) << "a budget of one second";
+    EXPECT_NE(printed.find("(ABORT)"), std::string::npos) << printed;
+    SearchPosition p;
+    ASSERT_TRUE(load(p, fen));
+    int count = gen_moves(p.board(), BLACK, 1, 1, nullptr, 1, 0);
+    bool legal = false;
+    for (int i = 0; i < count; ++i) legal = legal || moves_equal(&ply_moves(0)[i], &out.best) != 0;
+    EXPECT_TRUE(legal) << coord(out.best);
+  }
+}
+
 }  // namespace
