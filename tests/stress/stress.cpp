@@ -693,7 +693,9 @@ Outcome xboard_session(const Options &o, Rng &rng, const fs::path &folder, long 
 // 30, the largest table, depth 40) with the clocks on, on a sharp middlegame
 // and on a position full of checks, in play, in xboard mode and in the EPD
 // runner's analysis. Each must end within its bound: the clock, not the
-// depth, ends every search. Sanitizers watch the per-ply tables.
+// depth, ends every search. Sanitizers watch the per-ply tables. (A hint
+// has no budget, so it is left out: like the clocks-off settings of the
+// README, a hint at quiescence 30 may take very long.)
 struct FixedCase {
   const char *name;
   std::vector<std::string> args;
@@ -710,7 +712,7 @@ std::vector<FixedCase> fixed_cases() {
   const std::string clocks = "timer\nset\nw\n60\nset\nb\n60\n";
   return {
       {"deepest settings, clocks on, sharp middlegame", deepest,
-       std::string("fen\n") + SHARP + "\nb\nKQkq\n" + clocks + "comp\ncomp\nhint\nquit\n", 40},
+       std::string("fen\n") + SHARP + "\nb\nKQkq\n" + clocks + "comp\ncomp\nquit\n", 40},
       {"deepest settings, clocks on, many checks", deepest,
        std::string("fen\n") + CHECKS + "\nw\n-\n" + clocks + "comp\ncomp\ncomp\nquit\n", 40},
       {"deepest settings, clocks on, both sides play", deepest,
@@ -784,8 +786,10 @@ int main(int argc, char **argv) {
 
   bool failed = false;
   if (o.first == 0) {
-    for (const FixedCase &c : fixed_cases()) {
-      const fs::path folder = root / ("case-" + std::to_string(&c - fixed_cases().data()));
+    const std::vector<FixedCase> cases = fixed_cases();
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+      const FixedCase &c = cases[i];
+      const fs::path folder = root / ("case-" + std::to_string(i));
       double took = 0;
       Outcome r = run_fixed_case(o, c, folder, took);
       std::printf("%s case \"%s\": %.1f s (bound %.0f s)%s%s\n", r.ok ? "ok  " : "FAIL", c.name, took, c.bound,
