@@ -4,26 +4,27 @@
 # the score with an Elo estimate. See README.md, "Developer tools".
 #
 #   tools/match.sh [-g GAMES] [-j JOBS] [-t BASE] [-i INC] [-o DIR] [-p OPPONENT]
-#                  [-b OPENINGS|none] [-f FIRST] [-n NAME] PROGRAM [OPTION...]
+#                  [-b OPENINGS|none] [-f FIRST] [-n NAME] [-x] PROGRAM [OPTION...]
 #   tools/match.sh -s NAME FILE.pgn...     (score games already played)
 #
 # PROGRAM runs in a fresh folder of its own with the OPTIONs as its command
 # line and the book.dat that sits beside it. Games alternate colours; each
 # opening of the file is played twice, once with either colour, from opening
 # FIRST (counted from 0) on. JOBS splits the games over that many xboard
-# processes run side by side; all their games end up in DIR/games.pgn.
+# processes run side by side; all their games end up in DIR/games.pgn. -x
+# keeps xboard's log of every line exchanged, in DIR/job*/debug.txt.
 set -u
 
 games=80 jobs=1 base=0:20 inc=0.2 out=match opponent=fairymax name= first=0
 openings="$(cd "$(dirname "$0")" && pwd)/match-openings.pgn"
-score_only=
+score_only= debug=()
 
 usage() {
-  sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'
+  sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'
   exit 2
 }
 
-while getopts "g:j:t:i:o:p:b:f:n:s:h" opt; do
+while getopts "g:j:t:i:o:p:b:f:n:s:xh" opt; do
   case $opt in
     g) games=$OPTARG ;;
     j) jobs=$OPTARG ;;
@@ -35,6 +36,7 @@ while getopts "g:j:t:i:o:p:b:f:n:s:h" opt; do
     f) first=$OPTARG ;;
     n) name=$OPTARG ;;
     s) score_only=$OPTARG ;;
+    x) debug=(-debug) ;;
     *) usage ;;
   esac
 done
@@ -157,13 +159,17 @@ run_job() {
   local args="${*:4}"
   # A settings file of its own: the shared one in the home folder may hold
   # anything. The display number is spread out so parallel jobs do not race.
+  # The program has no "ping": when a game ends on the opponent's move while
+  # it thinks, its late move must arrive within the pause between games, or
+  # xboard counts it in the next game.
   setsid xvfb-run -a -n $((100 + job * 7 + RANDOM % 400)) xboard \
     -settingsFile "$dir/xboard.ini" -saveSettingsFile "$dir/xboard.ini" -saveSettingsOnExit false \
     -noGUI -mg "$count" -tc "$base" -inc "$inc" -xponder -autoCallFlag true -testClaims true \
-    -matchPause 1000 -pgnExtendedInfo true -pgnTimeLeft true \
+    -matchPause 5000 -pgnExtendedInfo true -pgnTimeLeft true \
     -fcp "$program${args:+ $args}" -fd "$dir/engine" -fn "$name" -firstProtocolVersion 1 \
     -scp "$opponent" -sd "$dir" -secondComputerString "" \
-    "${start[@]}" -sgf "$dir/games.pgn" > "$dir/xboard.log" 2>&1 &
+    "${start[@]}" ${debug[@]+"${debug[@]}" -nameOfDebugFile "$dir/debug.txt"} \
+    -sgf "$dir/games.pgn" > "$dir/xboard.log" 2>&1 &
   local pid=$!
   # xboard stays up after announcing the final score: end it then.
   local limit=$((SECONDS + count * 600 + 120))

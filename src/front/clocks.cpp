@@ -135,22 +135,24 @@ int time_budget(int move_number, int own, int opp, int own_material, int opp_mat
 
 int tournament_budget(int move_number, int own, int increment, int control_moves) {
   // The clock is in whole seconds, cut down, and the interface's own is finer:
-  // a second held back covers that and the time the messages take.
-  constexpr int RESERVE = 10;
+  // a second and a half held back covers that and the time the messages take.
+  constexpr int RESERVE = 15;
   const int usable = own > RESERVE ? own - RESERVE : 0;
+  const int spare_increment = increment * 9 / 10;
+  if (usable == 0) return spare_increment < 1 ? 1 : spare_increment;
   int moves_left;
   if (control_moves > 0) {
-    moves_left = control_moves - (move_number - 1) % control_moves;
+    moves_left = control_moves - (move_number - 1) % control_moves + 1;
   } else {
     moves_left = 40 - move_number / 4;
     if (moves_left < 20) moves_left = 20;
   }
-  const int spare_increment = increment * 9 / 10;
-  // The search stops early more often than it runs to its limit, so the
-  // budget is set a quarter above the share it should use on average.
-  int budget = (usable / (moves_left + 1) + spare_increment) * 5 / 4;
-  const int most = usable / 4 + spare_increment;
-  if (budget > most) budget = most;
+  // The search mostly stops well before its limit (it starts no iteration
+  // past half of it), so the limit is twice the share it should use.
+  int budget = 2 * (usable / moves_left + spare_increment);
+  // Above a second the search may stretch its limit up to 6.4 times for a
+  // root in trouble: that must still fit in the clock.
+  if (budget > 10 && budget > usable / 7) budget = usable / 7 > 10 ? usable / 7 : 10;
   return budget < 1 ? 1 : budget;
 }
 

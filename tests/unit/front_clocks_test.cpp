@@ -73,21 +73,26 @@ TEST(MoveTimeBudget, ClocksLimitAndHint) {
 }
 
 TEST(TournamentBudget, ShareOfTheClockPlusTheIncrement) {
-  // 20 s + 0.2 s at the first move: (190 / 41 + 1) * 5 / 4 tenths.
-  EXPECT_EQ(tournament_budget(1, 200, 2, 0), (190 / 41 + 1) * 5 / 4);
+  // 20 s + 0.2 s at the first move: twice 185 / 40 + 1 tenths.
+  EXPECT_EQ(tournament_budget(1, 200, 2, 0), 2 * (185 / 40 + 1));
   // Later moves count fewer moves to come, 20 at least.
-  EXPECT_EQ(tournament_budget(40, 300, 0, 0), 290 / 31 * 5 / 4);
-  EXPECT_EQ(tournament_budget(200, 300, 0, 0), 290 / 21 * 5 / 4);
-  // With a second or less on the clock only most of the increment is spent.
+  EXPECT_EQ(tournament_budget(40, 150, 2, 0), 2 * (135 / 30 + 1));
+  EXPECT_EQ(tournament_budget(200, 150, 2, 0), 2 * (135 / 20 + 1));
+  // With a second and a half or less only most of the increment is spent.
   EXPECT_EQ(tournament_budget(30, 10, 20, 0), 18);
-  EXPECT_EQ(tournament_budget(30, -50, 0, 0), 1) << "never 0, which would mean no limit";
-  // 40 moves in 5 minutes: the moves left to the control.
-  EXPECT_EQ(tournament_budget(1, 3000, 0, 40), 2990 / 41 * 5 / 4);
-  EXPECT_EQ(tournament_budget(35, 300, 0, 40), 290 / 7 * 5 / 4);
-  // Close to the control a move gets a quarter of the clock at most.
-  EXPECT_EQ(tournament_budget(38, 300, 0, 40), 290 / 4);
-  EXPECT_EQ(tournament_budget(40, 300, 0, 40), 290 / 4);
-  EXPECT_EQ(tournament_budget(41, 3000, 0, 40), 2990 / 41 * 5 / 4);
+  EXPECT_EQ(tournament_budget(30, 15, 0, 0), 1) << "never 0, which would mean no limit";
+  EXPECT_EQ(tournament_budget(30, -50, 0, 0), 1);
+  // Above a second, a seventh of the clock at most, so that the search's
+  // stretch for a root in trouble (6.4 times at most) still fits.
+  EXPECT_EQ(tournament_budget(1, 3000, 0, 0), 2 * (2985 / 40));
+  EXPECT_EQ(tournament_budget(1, 3000, 300, 0), 2985 / 7);
+  EXPECT_EQ(tournament_budget(1, 80, 50, 0), 10);
+  // 40 moves in 5 minutes: the moves left to the control, and one more.
+  EXPECT_EQ(tournament_budget(1, 3000, 0, 40), 2 * (2985 / 41));
+  EXPECT_EQ(tournament_budget(41, 3000, 0, 40), 2 * (2985 / 41));
+  EXPECT_EQ(tournament_budget(20, 1000, 0, 40), 2 * (985 / 22));
+  EXPECT_EQ(tournament_budget(30, 1000, 0, 40), 985 / 7);
+  EXPECT_EQ(tournament_budget(40, 1000, 0, 40), 985 / 7);
 }
 
 TEST(MoveTimeBudget, TournamentSettingUsesTheControl) {
