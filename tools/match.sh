@@ -160,12 +160,13 @@ run_job() {
   # A settings file of its own: the shared one in the home folder may hold
   # anything. The display number is spread out so parallel jobs do not race.
   # The program has no "ping": when a game ends on the opponent's move while
-  # it thinks, its late move must arrive within the pause between games, or
-  # xboard counts it in the next game.
+  # it thinks, its late move would reach xboard while the next game is being
+  # set up (xboard then sends "undo", which takes back an opening move). So
+  # it is started afresh for every game.
   setsid xvfb-run -a -n $((100 + job * 7 + RANDOM % 400)) xboard \
     -settingsFile "$dir/xboard.ini" -saveSettingsFile "$dir/xboard.ini" -saveSettingsOnExit false \
     -noGUI -mg "$count" -tc "$base" -inc "$inc" -xponder -autoCallFlag true -testClaims true \
-    -matchPause 5000 -pgnExtendedInfo true -pgnTimeLeft true \
+    -matchPause 1000 -reuseFirst false -pgnExtendedInfo true -pgnTimeLeft true \
     -fcp "$program${args:+ $args}" -fd "$dir/engine" -fn "$name" -firstProtocolVersion 1 \
     -scp "$opponent" -sd "$dir" -secondComputerString "" \
     "${start[@]}" ${debug[@]+"${debug[@]}" -nameOfDebugFile "$dir/debug.txt"} \

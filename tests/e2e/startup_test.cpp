@@ -29,6 +29,15 @@ TEST(Startup, UsageTextForTheHelpWords) {
   }
 }
 
+TEST(Startup, TournamentWordInBothSpellings) {
+  for (const char *word : {"TOURNAMENT", "tournament"}) {
+    RunResult r = run_program("quit\n", {.args = {word}});
+    EXPECT_EQ(r.out, session(PROMPT_1W + GOODBYE)) << word;
+  }
+  RunResult mixed = run_program("quit\n", {.args = {"Tournament"}});
+  EXPECT_NE(mixed.out.find("Tournament - Unrecognised Option!\n"), std::string::npos) << mixed.out;
+}
+
 TEST(Startup, UnrecognisedOptionsInBothSpellings) {
   RunResult r = run_program("quit\n", {.args = {"SX3", "XYZ", "D100", "Help", "learn", "sw5", "sb3"}});
   EXPECT_EQ(r.out, std::string(START_NO_BOOK) + "SX3 - Unrecognised option!\nXYZ - Unrecognised Option!\n" +
