@@ -71,3 +71,82 @@ inline std::uint64_t attacked_squares(const Men &men, int side, std::uint64_t oc
     for (int d = 4; d < 8; ++d) a |= ray_attacks(std::countr_zero(k), d, occupied);
   return a;
 }
+
+// The side's men that stand first from their king (on k) on a ray whose next
+// man is an enemy slider moving along it: the pinned men.
+inline std::uint64_t pinned_men(const Men &men, int side, int k, std::uint64_t occupied) {
+  const int e = side == WHITE ? -1 : 1;
+  const std::uint64_t own = side_men(men, side);
+  const std::uint64_t queens = men_of(men, e * QUEEN);
+  const std::uint64_t lines = men_of(men, e * ROOK) | queens, diagonals = men_of(men, e * BISHOP) | queens;
+  std::uint64_t pinned = 0;
+  for (int d = 0; d < 8; ++d) {
+    const std::uint64_t sliders = d < 4 ? lines : diagonals;
+    const std::uint64_t ray = ATTACKS.ray[d][k];
+    if ((ray & sliders) == 0) continue;
+    std::uint64_t blockers = ray & occupied;
+    if (blockers == 0) continue;
+    const int first = nearest_on_ray(blockers, d);
+    if ((own & square_bit(first)) == 0) continue;
+    blockers &= ATTACKS.ray[d][first];
+    if (blockers != 0 && (sliders & square_bit(nearest_on_ray(blockers, d))) != 0) pinned |= square_bit(first);
+  }
+  return pinned;
+}
+
+// The enemy men attacking square k, found by looking out from it.
+inline std::uint64_t checkers_of(const Men &men, int side, int k, std::uint64_t occupied) {
+  const int e = side == WHITE ? -1 : 1;
+  const std::uint64_t queens = men_of(men, e * QUEEN);
+  std::uint64_t c = pawn_attacks(square_bit(k), side) & men_of(men, e * PAWN);
+  c |= ATTACKS.knight[k] & men_of(men, e * KNIGHT);
+  c |= ATTACKS.king[k] & men_of(men, e * KING);
+  const std::uint64_t lines = men_of(men, e * ROOK) | queens, diagonals = men_of(men, e * BISHOP) | queens;
+  for (int d = 0; d < 8; ++d) c |= ray_attacks(k, d, occupied) & (d < 4 ? lines : diagonals);
+  return c;
+}
+
+// The ray from k through s (the squares beyond k towards and past s), or
+// none when they share no line.
+inline std::uint64_t ray_through(int k, int s) {
+  for (int d = 0; d < 8; ++d)
+    if ((ATTACKS.ray[d][k] & square_bit(s)) != 0) return ATTACKS.ray[d][k];
+  return 0;
+}
+
+// The squares strictly between k and s when they share a line, else none.
+inline std::uint64_t between(int k, int s) {
+  for (int d = 0; d < 8; ++d)
+    if ((ATTACKS.ray[d][k] & square_bit(s)) != 0) return ATTACKS.ray[d][k] & ~ATTACKS.ray[d][s] & ~square_bit(s);
+  return 0;
+}
+
+// What the legality of a non-king move rests on, worked out once per node:
+// a move is legal when it lands on an answer to the check (any square when
+// there is none) and a pinned man stays on its ray from the king. Two
+// checkers, or an enemy king beside this one (which no such move ends),
+// leave no answer at all.
+struct MoveFilter {
+  int king = 0;
+  std::uint64_t pinned = 0;
+  std::uint64_t answers = ~std::uint64_t{0};
+};
+
+inline MoveFilter move_filter(const Men &men, int side, int king, bool checked) {
+  MoveFilter f;
+  f.king = king;
+  const std::uint64_t occupied = men.side[0] | men.side[1];
+  f.pinned = pinned_men(men, side, king, occupied);
+  if (checked) {
+    const std::uint64_t checkers = checkers_of(men, side, king, occupied);
+    const bool kings_touch = (ATTACKS.king[king] & men_of(men, side == WHITE ? -KING : KING)) != 0;
+    if (kings_touch || (checkers & (checkers - 1)) != 0) f.answers = 0;
+    else if (checkers != 0) f.answers = checkers | between(king, std::countr_zero(checkers));
+  }
+  return f;
+}
+
+inline bool filter_allows(const MoveFilter &f, int from, int to) {
+  if ((f.answers & square_bit(to)) == 0) return false;
+  return (f.pinned & square_bit(from)) == 0 || (ray_through(f.king, from) & square_bit(to)) != 0;
+}

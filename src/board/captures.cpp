@@ -1,5 +1,5 @@
 // The quiescence search's generators. They follow the full generator's order
-// and trials exactly and differ only in the target squares they keep.
+// and legality filter exactly and differ only in the target squares they keep.
 #include "board/captures.h"
 
 #include <bit>
@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "board/attacks.h"
+#include "board/bitboards.h"
 #include "board/men.h"
 #include "board/movegen.h"
 
@@ -146,24 +147,6 @@ void append_ep_captures(Board &b, int side, const MoveRec *previous, MoveRec *li
   if (o == 1 || o == 2) append(list, n, t + 1, from_row, t, to_row, 1, 0);
 }
 
-// The trial of the full generator: piece onto the target, from square
-// emptied, a captured piece's count lowered; then restored. `full` asks for
-// the whole check test, otherwise the pin test suffices.
-inline bool trial_legal(Board &b, int side, int ff, int fr, int tf, int tr, bool full) {
-  std::int32_t moving = b.sq[fr * 8 + ff];
-  std::int32_t captured = b.sq[tr * 8 + tf];
-  int enemy = opponent(side);
-  int ck = kind_of(captured);
-  b.sq[tr * 8 + tf] = moving;
-  b.sq[fr * 8 + ff] = 0;
-  if (counted_kind(ck)) --piece_count(b, enemy, ck);
-  bool legal = full ? in_check(b, side) == 0 : discovered_attack(b, side, ff, fr, tf, tr) == 0;
-  if (counted_kind(ck)) ++piece_count(b, enemy, ck);
-  b.sq[fr * 8 + ff] = moving;
-  b.sq[tr * 8 + tf] = captured;
-  return legal;
-}
-
 inline void append_piece_move(MoveRec *list, int &n, std::int32_t moving, int ff, int fr, int tf, int tr) {
   if (kind_of(moving) == PAWN && (tr == 0 || tr == 7)) {
     append(list, n, ff, fr, tf, tr, 0, moving * QUEEN);
@@ -263,12 +246,27 @@ int gen_king_captures(Board &board, int side, int ply) {
 
 namespace {
 
-int captures_of(Board &board, std::uint64_t own, int side, const MoveRec *previous, int ply) {
+// The filter of the full generator, worked out when the first target needs it.
+struct LazyFilter {
+  const Men &men;
+  int side;
+  int king;
+  bool checked;
+  bool ready = false;
+  MoveFilter filter;
+  bool allows(int from, int to) {
+    if (!ready) filter = move_filter(men, side, king, checked), ready = true;
+    return filter_allows(filter, from, to);
+  }
+};
+
+int captures_of(Board &board, const Men &board_men, int side, const MoveRec *previous, int ply) {
   MoveRec *list = ply_moves(ply);
   int n = gen_king_captures(board, side, ply);
   bool in_check_now = in_check(board, side) != 0;
   append_ep_captures(board, side, previous, list, n);
-  for (std::uint64_t men = own; men != 0; men &= men - 1) {
+  LazyFilter legal{board_men, side, king_row(board, side) * 8 + king_file(board, side), in_check_now, false, {}};
+  for (std::uint64_t men = side_men(board_men, side); men != 0; men &= men - 1) {
     const int s = std::countr_zero(men);
     std::int32_t moving = board.sq[s];
     int kind = kind_of(moving);
@@ -277,19 +275,20 @@ int captures_of(Board &board, std::uint64_t own, int side, const MoveRec *previo
     int count = capture_targets(kind, ff, fr, board, side);
     for (int t = 0; t < count; ++t) {
       int tf = movegen.targets.at[t].file, tr = movegen.targets.at[t].row;
-      if (trial_legal(board, side, ff, fr, tf, tr, in_check_now)) append_piece_move(list, n, moving, ff, fr, tf, tr);
+      if (legal.allows(s, tr * 8 + tf)) append_piece_move(list, n, moving, ff, fr, tf, tr);
     }
   }
   return n;
 }
 
-int check_captures_of(Board &board, std::uint64_t own, int side, const MoveRec *previous, int ply) {
+int check_captures_of(Board &board, const Men &board_men, int side, const MoveRec *previous, int ply) {
   MoveRec *list = ply_moves(ply);
   int n = gen_king_captures(board, side, ply);
   append_ep_captures(board, side, previous, list, n);
   int enemy = opponent(side);
   int kf = king_file(board, enemy), kr = king_row(board, enemy);
-  for (std::uint64_t men = own; men != 0; men &= men - 1) {
+  LazyFilter legal{board_men, side, king_row(board, side) * 8 + king_file(board, side), false, false, {}};
+  for (std::uint64_t men = side_men(board_men, side); men != 0; men &= men - 1) {
     const int s = std::countr_zero(men);
     std::int32_t moving = board.sq[s];
     int kind = kind_of(moving);
@@ -303,7 +302,7 @@ int check_captures_of(Board &board, std::uint64_t own, int side, const MoveRec *
         std::printf("(%d,%d - %d,%d)", ff, fr, tf, tr);
         print_board(board);
       }
-      if (trial_legal(board, side, ff, fr, tf, tr, false)) append_piece_move(list, n, moving, ff, fr, tf, tr);
+      if (legal.allows(s, tr * 8 + tf)) append_piece_move(list, n, moving, ff, fr, tf, tr);
     }
   }
   return n;
@@ -312,17 +311,21 @@ int check_captures_of(Board &board, std::uint64_t own, int side, const MoveRec *
 }  // namespace
 
 int gen_captures(Board &board, int side, const MoveRec *previous, int ply) {
-  return captures_of(board, own_men(board, side), side, previous, ply);
+  Men men;
+  men_from_board(men, board);
+  return captures_of(board, men, side, previous, ply);
 }
 
 int gen_captures(Board &board, const Men &men, int side, const MoveRec *previous, int ply) {
-  return captures_of(board, side_men(men, side), side, previous, ply);
+  return captures_of(board, men, side, previous, ply);
 }
 
 int gen_check_captures(Board &board, int side, const MoveRec *previous, int ply) {
-  return check_captures_of(board, own_men(board, side), side, previous, ply);
+  Men men;
+  men_from_board(men, board);
+  return check_captures_of(board, men, side, previous, ply);
 }
 
 int gen_check_captures(Board &board, const Men &men, int side, const MoveRec *previous, int ply) {
-  return check_captures_of(board, side_men(men, side), side, previous, ply);
+  return check_captures_of(board, men, side, previous, ply);
 }

@@ -69,20 +69,6 @@ bool king_step_safe(Board &b, int side, int kf, int kr, int tf, int tr) {
   return safe;
 }
 
-// The line through its king along which a man is pinned: every move that
-// leaves the line uncovers an attack on the king, every move along it none.
-enum class Pin { none, file, row, falling, rising };
-
-inline bool stays_on(Pin line, int ff, int fr, int tf, int tr) {
-  switch (line) {
-    case Pin::file: return tf == ff;
-    case Pin::row: return tr == fr;
-    case Pin::falling: return tf - ff == tr - fr;
-    case Pin::rising: return tf + tr == ff + fr;
-    default: return true;
-  }
-}
-
 bool ep_capture_safe(Board &b, int side, int ff, int fr, int tf, int tr, int mark) {
   MoveRec m{};
   m.from_file = ff;
@@ -179,55 +165,6 @@ int gen_king_moves(Board &b, int side, int ply) {
 
 namespace {
 
-// The line a pinned man on s stands on with its king on k.
-inline Pin line_to_king(int s, int k) {
-  const int df = s % 8 - k % 8, dr = s / 8 - k / 8;
-  if (df == 0) return Pin::file;
-  if (dr == 0) return Pin::row;
-  return df == dr ? Pin::falling : Pin::rising;
-}
-
-// The side's men that stand first from their king on a ray whose next man
-// is an enemy slider moving along it: the men pin_of finds pinned.
-std::uint64_t pinned_men(const Men &men, int side, int k, std::uint64_t occupied) {
-  const int e = side == WHITE ? -1 : 1;
-  const std::uint64_t own = side_men(men, side);
-  const std::uint64_t queens = men_of(men, e * QUEEN);
-  const std::uint64_t lines = men_of(men, e * ROOK) | queens, diagonals = men_of(men, e * BISHOP) | queens;
-  std::uint64_t pinned = 0;
-  for (int d = 0; d < 8; ++d) {
-    const std::uint64_t sliders = d < 4 ? lines : diagonals;
-    const std::uint64_t ray = ATTACKS.ray[d][k];
-    if ((ray & sliders) == 0) continue;
-    std::uint64_t blockers = ray & occupied;
-    if (blockers == 0) continue;
-    const int first = nearest_on_ray(blockers, d);
-    if ((own & square_bit(first)) == 0) continue;
-    blockers &= ATTACKS.ray[d][first];
-    if (blockers != 0 && (sliders & square_bit(nearest_on_ray(blockers, d))) != 0) pinned |= square_bit(first);
-  }
-  return pinned;
-}
-
-// The enemy men attacking square k (the king's), found by looking out from it.
-std::uint64_t checkers_of(const Men &men, int side, int k, std::uint64_t occupied) {
-  const int e = side == WHITE ? -1 : 1;
-  const std::uint64_t queens = men_of(men, e * QUEEN);
-  std::uint64_t c = pawn_attacks(square_bit(k), side) & men_of(men, e * PAWN);
-  c |= ATTACKS.knight[k] & men_of(men, e * KNIGHT);
-  c |= ATTACKS.king[k] & men_of(men, e * KING);
-  const std::uint64_t lines = men_of(men, e * ROOK) | queens, diagonals = men_of(men, e * BISHOP) | queens;
-  for (int d = 0; d < 8; ++d) c |= ray_attacks(k, d, occupied) & (d < 4 ? lines : diagonals);
-  return c;
-}
-
-// The squares strictly between k and s when they share a line, else none.
-std::uint64_t between(int k, int s) {
-  for (int d = 0; d < 8; ++d)
-    if ((ATTACKS.ray[d][k] & square_bit(s)) != 0) return ATTACKS.ray[d][k] & ~ATTACKS.ray[d][s] & ~square_bit(s);
-  return 0;
-}
-
 // The generator. Per node it works out the squares the enemy attacks with
 // the king taken off (for king steps and castling), the pinned men, and in
 // check the squares that answer it; the trials of the rules give the same
@@ -266,26 +203,14 @@ int generate(Board &b, const Men &men, int side, int king_side_right, int queen_
     if (o == 1 || o == 2) append(list, n, t + 1, from_row, t, to_row, 0, 1, 0);
   }
 
-  // In check only a capture of the one checker or a step between it and the
-  // king answers, and only by a man that is not pinned; two checkers (or an
-  // enemy king beside this one, which no move ends) leave the king alone.
-  std::uint64_t answers = ~std::uint64_t{0};
-  if (checked) {
-    const std::uint64_t checkers = checkers_of(men, side, k, occupied);
-    const bool kings_touch = (ATTACKS.king[k] & men_of(men, -s * KING)) != 0;
-    if (kings_touch || (checkers & (checkers - 1)) != 0) return n;
-    const int c = std::countr_zero(checkers);
-    answers = checkers | between(k, c);
-  }
-  const std::uint64_t pinned = pinned_men(men, side, k, occupied);
+  const MoveFilter filter = move_filter(men, side, k, checked);
+  if (filter.answers == 0) return n;
 
   for (std::uint64_t own = side_men(men, side); own != 0; own &= own - 1) {
     const int i = std::countr_zero(own);
     std::int32_t p = b.sq[i];
     int kind = kind_of(p);
     if (kind == KING) continue;
-    const bool is_pinned = (pinned & square_bit(i)) != 0;
-    if (checked && is_pinned) continue;
     int ff = i % 8, fr = i / 8;
     int count;
     switch (kind) {
@@ -296,12 +221,10 @@ int generate(Board &b, const Men &men, int side, int king_side_right, int queen_
       case QUEEN: count = queen_targets(ff, fr, b, side); break;
       default: count = 0; break;
     }
-    Pin pin = is_pinned ? line_to_king(i, k) : Pin::none;
     const Target *t = targets();
     for (int j = 0; j < count; ++j) {
       int tf = t[j].file, tr = t[j].row;
-      if ((answers & square_bit(tr * 8 + tf)) == 0) continue;
-      if (pin != Pin::none && !stays_on(pin, ff, fr, tf, tr)) continue;
+      if (!filter_allows(filter, i, tr * 8 + tf)) continue;
       if (kind == PAWN && (tr == 0 || tr == 7)) {
         append(list, n, ff, fr, tf, tr, 0, 0, p * QUEEN);
         append(list, n, ff, fr, tf, tr, 0, 0, p * KNIGHT);

@@ -4,10 +4,12 @@
 // afresh, and the generator's two legality tests and the rules tests agree.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "board/attacks.h"
+#include "board/captures.h"
 #include "board/keys.h"
 #include "board/makemove.h"
 #include "board/men.h"
@@ -87,6 +89,18 @@ void check_node(Board &b, Men &men, int side, const CastleRights &rights, const 
       const MoveRec &t = tried[static_cast<std::size_t>(i)];
       ASSERT_TRUE(moves_equal(&t, &list[i]) != 0 && t.castle == list[i].castle && t.ep == list[i].ep) << i;
     }
+  }
+  {
+    // The capture generator keeps exactly the captures, in the same order.
+    std::vector<MoveRec> captures;
+    for (int i = 0; i < n; ++i)
+      if (list[i].ep != 0 || (list[i].castle == 0 && at(b, list[i].to_file, list[i].to_row) != 0))
+        captures.push_back(list[i]);
+    std::vector<MoveRec> all(list, list + n);
+    int c = gen_captures(b, men, side, last, ply);
+    ASSERT_EQ(c, static_cast<int>(captures.size()));
+    for (int i = 0; i < c; ++i) ASSERT_EQ(moves_equal(&captures[static_cast<std::size_t>(i)], &list[i]), 1) << i;
+    std::copy(all.begin(), all.end(), list);
   }
   {
     // The generator over the kept sets makes the same list.
