@@ -24,15 +24,13 @@ namespace {
 // one; returns the centre weight of the squares counted.
 inline int count_ray(const Board &b, int *counts, int from, int dir) {
   const std::uint8_t *ray = square_steps.ray[from][dir];
+  const std::int8_t *centre = eval_tables.centre_ray[from][dir];
   const int n = square_steps.ray_length[from][dir];
-  if (n == 0) return 0;
-  int k = 0;
-  for (; k < n - 1; ++k) {
+  for (int k = 0; k < n; ++k) {
     counts[ray[k]] += 1;
-    if (b.sq[ray[k]] != 0) break;
+    if (b.sq[ray[k]] != 0) return centre[k];
   }
-  if (k == n - 1) counts[ray[k]] += 1;
-  return eval_tables.centre_ray[from][dir][k];
+  return n == 0 ? 0 : centre[n - 1];
 }
 
 inline int count_rays(const Board &b, int *counts, int from, int first_dir) {

@@ -21,7 +21,10 @@ int passed_status(const Board &b, int f, int row, int side) {
   return n == 2 ? 16 : n == 1 ? 5 : 3;
 }
 
-int pawn_support(const Board &b, int f, int row, int side) {
+namespace {
+
+// pawn_support, inlined into the pawn scorer that asks it for most pawns.
+[[gnu::always_inline]] inline int support_of(const Board &b, int f, int row, int side) {
   const int own_pawn = side_sign(side) * PAWN;
   const int behind = side == WHITE ? row + 1 : row - 1;
   int n = 2;
@@ -37,6 +40,10 @@ int pawn_support(const Board &b, int f, int row, int side) {
   }
   return n == 2 ? -30 : n == 1 ? -12 : -5;
 }
+
+}  // namespace
+
+int pawn_support(const Board &b, int f, int row, int side) { return support_of(b, f, row, side); }
 
 int pawn_score(const Board &b, int side, int f, int row, const EvalNode &node, int own, int enemy) {
   const EvalTables &t = eval_tables;
@@ -58,7 +65,7 @@ int pawn_score(const Board &b, int side, int f, int row, const EvalNode &node, i
   }
 
   // Back pawns in the middlegame: only their neighbours matter.
-  if (rr >= 5 && mat >= 40) return score + pawn_support(b, f, row, side);
+  if (rr >= 5 && mat >= 40) return score + support_of(b, f, row, side);
 
   const int m = passed_status(b, f, row, side);
   const bool passed = m == 16;
@@ -79,7 +86,7 @@ int pawn_score(const Board &b, int side, int f, int row, const EvalNode &node, i
   if (mat > 64) bonus /= 2;
   score += bonus;
 
-  if (m == 0) return rr >= 4 ? score + pawn_support(b, f, row, side) : score;
+  if (m == 0) return rr >= 4 ? score + support_of(b, f, row, side) : score;
   if (mat >= 54) return score;
 
   const int ekf = king_file(b, opp), ekr = king_row(b, opp);

@@ -119,7 +119,9 @@ bool attacked_by_cheaper(const Board &board, int file, int row) {
 
 }  // namespace
 
-int quiet_move_bonus(const MoveRec &move, const Board &board) {
+namespace {
+
+[[gnu::always_inline]] inline int quiet_bonus(const MoveRec &move, const Board &board) {
   std::int32_t piece = board.sq[move.from_row * 8 + move.from_file];
   int kind = kind_of(piece);
   int bonus = 0;
@@ -136,6 +138,10 @@ int quiet_move_bonus(const MoveRec &move, const Board &board) {
   }
   return bonus;
 }
+
+}  // namespace
+
+int quiet_move_bonus(const MoveRec &move, const Board &board) { return quiet_bonus(move, board); }
 
 namespace {
 
@@ -232,7 +238,7 @@ int order_moves(int ply, int count, const PlyState &node, Board &board, int quie
     if (s.killer1[ply].from == from && s.killer1[ply].to == to) m.score += 1000;
     if (s.killer2[ply].from == from && s.killer2[ply].to == to) m.score += 500;
     if (to == s.refuter_square[ply] && board.sq[to] != 0) m.score += 1000;
-    if (quiescence == 0 && m.ep == 0 && m.castle == 0) m.score += quiet_move_bonus(m, board);
+    if (quiescence == 0 && m.ep == 0 && m.castle == 0) m.score += quiet_bonus(m, board);
 
     if (best < 0 || m.score > list[best].score) best = i;
   }
