@@ -146,7 +146,7 @@ inline MoveFilter move_filter(const Men &men, int side, int king, bool checked) 
   return f;
 }
 
-inline bool filter_allows(const MoveFilter &f, int from, int to) {
-  if ((f.answers & square_bit(to)) == 0) return false;
-  return (f.pinned & square_bit(from)) == 0 || (ray_through(f.king, from) & square_bit(to)) != 0;
+// The squares a man on `from` may move to as far as its own king is concerned.
+inline std::uint64_t allowed_targets(const MoveFilter &f, int from) {
+  return (f.pinned & square_bit(from)) == 0 ? f.answers : f.answers & ray_through(f.king, from);
 }

@@ -254,9 +254,9 @@ struct LazyFilter {
   bool checked;
   bool ready = false;
   MoveFilter filter;
-  bool allows(int from, int to) {
+  std::uint64_t allowed(int from) {
     if (!ready) filter = move_filter(men, side, king, checked), ready = true;
-    return filter_allows(filter, from, to);
+    return allowed_targets(filter, from);
   }
 };
 
@@ -273,9 +273,10 @@ int captures_of(Board &board, const Men &board_men, int side, const MoveRec *pre
     if (kind == KING) continue;
     int ff = s % 8, fr = s / 8;
     int count = capture_targets(kind, ff, fr, board, side);
+    const std::uint64_t allowed = count > 0 ? legal.allowed(s) : 0;
     for (int t = 0; t < count; ++t) {
       int tf = movegen.targets.at[t].file, tr = movegen.targets.at[t].row;
-      if (legal.allows(s, tr * 8 + tf)) append_piece_move(list, n, moving, ff, fr, tf, tr);
+      if ((allowed & square_bit(tr * 8 + tf)) != 0) append_piece_move(list, n, moving, ff, fr, tf, tr);
     }
   }
   return n;
@@ -295,6 +296,7 @@ int check_captures_of(Board &board, const Men &board_men, int side, const MoveRe
     if (kind == KING) continue;
     int ff = s % 8, fr = s / 8;
     int count = check_targets(kind, ff, fr, board, side, kf, kr);
+    const std::uint64_t allowed = count > 0 ? legal.allowed(s) : 0;
     for (int t = 0; t < count; ++t) {
       int tf = movegen.targets.at[t].file, tr = movegen.targets.at[t].row;
       if (kind_of(board.sq[tr * 8 + tf]) == KING) {
@@ -302,7 +304,7 @@ int check_captures_of(Board &board, const Men &board_men, int side, const MoveRe
         std::printf("(%d,%d - %d,%d)", ff, fr, tf, tr);
         print_board(board);
       }
-      if (legal.allows(s, tr * 8 + tf)) append_piece_move(list, n, moving, ff, fr, tf, tr);
+      if ((allowed & square_bit(tr * 8 + tf)) != 0) append_piece_move(list, n, moving, ff, fr, tf, tr);
     }
   }
   return n;

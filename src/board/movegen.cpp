@@ -221,10 +221,11 @@ int generate(Board &b, const Men &men, int side, int king_side_right, int queen_
       case QUEEN: count = queen_targets(ff, fr, b, side); break;
       default: count = 0; break;
     }
+    const std::uint64_t allowed = allowed_targets(filter, i);
     const Target *t = targets();
     for (int j = 0; j < count; ++j) {
       int tf = t[j].file, tr = t[j].row;
-      if (!filter_allows(filter, i, tr * 8 + tf)) continue;
+      if ((allowed & square_bit(tr * 8 + tf)) == 0) continue;
       if (kind == PAWN && (tr == 0 || tr == 7)) {
         append(list, n, ff, fr, tf, tr, 0, 0, p * QUEEN);
         append(list, n, ff, fr, tf, tr, 0, 0, p * KNIGHT);

@@ -53,7 +53,8 @@ int ep_options(Board &b, const MoveRec *previous, int side);
 int gen_king_moves(Board &b, int side, int ply);
 // Every legal move of `side` into the ply's list, in the fixed order: king
 // moves, castling, en passant, then the other pieces from a8 to h1. `full`
-// asks for the full check test of each trial (needed when in check).
+// asks the generator to test for check itself (needed when in check); 0
+// promises that the side is not in check.
 // `ply` must be 0..MAX_PLY-1.
 int gen_moves(Board &b, int side, int king_side_right, int queen_side_right, const MoveRec *previous,
               int full, int ply);

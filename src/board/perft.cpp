@@ -3,16 +3,16 @@
 // built from the squares at the start and kept beside the Board.
 #include "board/perft.h"
 
-#include "board/attacks.h"
 #include "board/makemove.h"
 #include "board/movegen.h"
 
 namespace {
 
+// The generator's own check test (`full`) costs it one bit, so perft asks
+// for it instead of testing for check first.
 int generate(Board &b, const Men &men, int side, const CastleRights &rights, const MoveRec *last, int ply) {
   int first = side == WHITE ? 0 : 2;
-  return gen_moves(b, men, side, rights.flag[first], rights.flag[first + 1], last,
-                   in_check(b, side) != 0 ? 1 : 0, ply);
+  return gen_moves(b, men, side, rights.flag[first], rights.flag[first + 1], last, 1, ply);
 }
 
 std::uint64_t walk(Board &b, Men &men, int side, const CastleRights &rights, const MoveRec *last, int depth,
