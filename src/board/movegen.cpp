@@ -206,33 +206,65 @@ int generate(Board &b, const Men &men, int side, int king_side_right, int queen_
   const MoveFilter filter = move_filter(men, side, k, checked);
   if (filter.answers == 0) return n;
 
+  // The men's moves straight into the list, in the target generators' order.
   for (std::uint64_t own = side_men(men, side); own != 0; own &= own - 1) {
     const int i = std::countr_zero(own);
-    std::int32_t p = b.sq[i];
-    int kind = kind_of(p);
+    const std::int32_t p = b.sq[i];
+    const int kind = kind_of(p);
     if (kind == KING) continue;
-    int ff = i % 8, fr = i / 8;
-    int count;
-    switch (kind) {
-      case PAWN: count = pawn_targets(ff, fr, b, side); break;
-      case ROOK: count = rook_targets(ff, fr, b, side); break;
-      case KNIGHT: count = knight_targets(ff, fr, b, side); break;
-      case BISHOP: count = bishop_targets(ff, fr, b, side, 0); break;
-      case QUEEN: count = queen_targets(ff, fr, b, side); break;
-      default: count = 0; break;
-    }
+    const int ff = i % 8, fr = i / 8;
     const std::uint64_t allowed = allowed_targets(filter, i);
-    const Target *t = targets();
-    for (int j = 0; j < count; ++j) {
-      int tf = t[j].file, tr = t[j].row;
-      if ((allowed & square_bit(tr * 8 + tf)) == 0) continue;
-      if (kind == PAWN && (tr == 0 || tr == 7)) {
-        append(list, n, ff, fr, tf, tr, 0, 0, p * QUEEN);
-        append(list, n, ff, fr, tf, tr, 0, 0, p * KNIGHT);
-        append(list, n, ff, fr, tf, tr, 0, 0, p * BISHOP);
-      } else {
-        append(list, n, ff, fr, tf, tr, 0, 0, 0);
+    auto add = [&](int to) {
+      if ((allowed & square_bit(to)) != 0) append(list, n, ff, fr, to & 7, to >> 3, 0, 0, 0);
+    };
+    auto slide_from = [&](int first_dir, int last_dir) {
+      for (int d = first_dir; d <= last_dir; ++d) {
+        const int step = ray_step(d);
+        for (int to = i + step, left = GEOMETRY.ray_length[i][d]; left > 0; --left, to += step) {
+          const std::int32_t code = b.sq[to];
+          if (code * s > 0) break;
+          add(to);
+          if (code != 0) break;
+        }
       }
+    };
+    switch (kind) {
+      case PAWN: {
+        auto advance = [&](int to) {
+          if ((allowed & square_bit(to)) == 0) return;
+          if (to < 8 || to >= 56) {
+            append(list, n, ff, fr, to & 7, to >> 3, 0, 0, p * QUEEN);
+            append(list, n, ff, fr, to & 7, to >> 3, 0, 0, p * KNIGHT);
+            append(list, n, ff, fr, to & 7, to >> 3, 0, 0, p * BISHOP);
+          } else {
+            append(list, n, ff, fr, to & 7, to >> 3, 0, 0, 0);
+          }
+        };
+        if (side == WHITE) {
+          if (fr == 0) break;
+          if (fr == 6 && b.sq[i - 8] == 0 && b.sq[i - 16] == 0) advance(i - 16);
+          if (b.sq[i - 8] == 0) advance(i - 8);
+          if (ff > 0 && b.sq[i - 9] < 0) advance(i - 9);
+          if (ff < 7 && b.sq[i - 7] < 0) advance(i - 7);
+        } else {
+          if (fr == 7) break;
+          if (fr == 1 && b.sq[i + 8] == 0 && b.sq[i + 16] == 0) advance(i + 16);
+          if (b.sq[i + 8] == 0) advance(i + 8);
+          if (ff > 0 && b.sq[i + 7] > 0) advance(i + 7);
+          if (ff < 7 && b.sq[i + 9] > 0) advance(i + 9);
+        }
+        break;
+      }
+      case KNIGHT:
+        for (int j = 0; j < GEOMETRY.knight_count[i]; ++j) {
+          const int to = GEOMETRY.knight_square[i][j];
+          if (b.sq[to] * s <= 0) add(to);
+        }
+        break;
+      case ROOK: slide_from(0, 3); break;
+      case BISHOP: slide_from(4, 7); break;
+      case QUEEN: slide_from(0, 7); break;
+      default: break;
     }
   }
   return n;
