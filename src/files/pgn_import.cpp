@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <istream>
 #include <string>
 
@@ -14,6 +15,9 @@
 #include "board/cover.h"
 #include "board/makemove.h"
 #include "board/movegen.h"
+#include "files/file_name.h"
+#include "files/listing.h"
+#include "front/input.h"
 
 namespace {
 
@@ -33,6 +37,17 @@ std::string read_line(std::istream &in, std::size_t limit) {
 void skip_line(std::istream &in) {
   for (int c = in.get(); c != END && c != '\n'; c = in.get()) {
   }
+}
+
+// At a line start: does a tag line begin here? A tag's name opens with a
+// capital letter, so a comment line that starts with "[%clk" or "[note]"
+// is not taken for the next game.
+bool at_tag_line(std::istream &in) {
+  if (in.peek() != '[') return false;
+  in.get();
+  const int next = in.peek();
+  in.unget();
+  return next >= 'A' && next <= 'Z';
 }
 
 // A UTF-8 byte order mark at the start of a file is not part of its text.
@@ -329,7 +344,7 @@ void bad_brackets(MoveText &m) {
 std::optional<PgnGame> parse_pgn_game(std::istream &in) {
   skip_byte_order_mark(in);
   TagInfo tags;
-  while (in.peek() == '[') read_tag(read_line(in, TAG_LINE_SIZE), tags);
+  while (at_tag_line(in)) read_tag(read_line(in, TAG_LINE_SIZE), tags);
   if (in.peek() == END) return std::nullopt;
 
   Parser p;
@@ -343,7 +358,7 @@ std::optional<PgnGame> parse_pgn_game(std::istream &in) {
   bool line_start = true;
   for (;;) {
     const int c = in.peek();
-    if (c == END || (line_start && c == '[')) break;
+    if (c == END || (line_start && at_tag_line(in))) break;
     in.get();
     const bool at_start = line_start;
     line_start = c == '\n';
@@ -391,18 +406,18 @@ namespace {
 // Passes the tag lines and the move text of one game; false at the end.
 bool skip_game(std::istream &in) {
   bool tags = false;
-  while (in.peek() == '[') {
+  while (at_tag_line(in)) {
     skip_line(in);
     tags = true;
   }
   if (!tags || in.peek() == END) return false;
-  while (in.peek() != END && in.peek() != '[') skip_line(in);
+  while (in.peek() != END && !at_tag_line(in)) skip_line(in);
   return true;
 }
 
 void skip_to_first_tag(std::istream &in) {
   skip_byte_order_mark(in);
-  while (in.peek() != END && in.peek() != '[') skip_line(in);
+  while (in.peek() != END && !at_tag_line(in)) skip_line(in);
 }
 }  // namespace
 
@@ -417,5 +432,48 @@ bool seek_pgn_game(std::istream &in, int n) {
   skip_to_first_tag(in);
   for (int i = 1; i < n; ++i)
     if (!skip_game(in)) return false;
-  return in.peek() == '[';
+  return at_tag_line(in);
+}
+
+std::optional<LoadedGame> import_pgn() {
+  std::fputs("\nDirectory of *.pgn Files\n\n", stdout);
+  list_directory("*.pgn");
+  std::fputs("\nPlease Input Name:-", stdout);
+  const std::string name = read_file_name(".pgn", "   Illegal Name!");
+  std::ifstream counted(name, std::ios::binary);
+  if (!counted) {
+    std::fputs("\n!!! Cannot Open File !!!\n", stdout);
+    return std::nullopt;
+  }
+  const int games = count_pgn_games(counted);
+  counted.close();
+  if (games == 0) {
+    std::fputs("No Game Found in the PGN File!\n", stdout);
+    return std::nullopt;
+  }
+  int chosen = 1;
+  if (games > 1) {
+    const std::string question = "Load Which Game Number? [1-" + std::to_string(games) + "] : ";
+    chosen = input_number_between(question.c_str(), 1, games);
+  }
+  std::ifstream in(name, std::ios::binary);
+  std::optional<PgnGame> game;
+  if (in && seek_pgn_game(in, chosen)) game = parse_pgn_game(in);
+  if (!game) return std::nullopt;
+
+  const int plies = static_cast<int>(game->moves.size());
+  if (plies > HISTORY_SIZE) {
+    std::printf("Game too Long to Import (%d plies, the game record holds %d) - not Loaded!\n", plies,
+                HISTORY_SIZE);
+    return std::nullopt;
+  }
+  LoadedGame loaded;
+  SavedGameState &s = loaded.state;
+  s.move_number = plies / 2 + 1;
+  s.side_to_move = game->side;
+  s.castle = game->castle;
+  s.from_start = 1;
+  std::memcpy(s.squares, game->board.sq, sizeof s.squares);
+  loaded.plies = std::move(game->moves);
+  return loaded;
 }

@@ -10,6 +10,7 @@
 #include "files/epd_suite.h"
 #include "files/fen.h"
 #include "files/pgn_export.h"
+#include "files/pgn_import.h"
 #include "files/saved_games.h"
 #include "front/game_install.h"
 #include "front/input.h"
@@ -93,7 +94,24 @@ void load_command(FrontState &fs) {
   set.fight_to_death = s.fight_to_death;
   set.qui_depth = s.qui_depth;
 }
-void import_command(FrontState &) {}
+// A refused game leaves the game in play as it was; an imported one starts
+// with the settings of a new game.
+void import_command(FrontState &fs) {
+  std::optional<LoadedGame> imported = import_pgn();
+  if (!imported) return;
+  const std::string problem =
+      install_game(fs.game, imported->state, imported->plies.data(), static_cast<int>(imported->plies.size()));
+  if (!problem.empty()) {
+    std::printf("%s\n", problem.c_str());
+    return;
+  }
+  Settings &set = fs.settings;
+  set.skill_white = set.skill_black = 12;
+  set.fight_to_death = 0;
+  set.auto_move = 0;
+  set.search_depth = 5;
+  set.qui_depth = 1;
+}
 void export_command(FrontState &fs) { export_pgn(fs.game.move_number, fs.game.side_to_move); }
 void annotate_command(FrontState &) {}
 void study_command(FrontState &) {}

@@ -97,3 +97,15 @@ std::string input_word(std::size_t max_length) {
   give_back(c);
   return word;
 }
+
+int input_number_between(const char *question, int low, int high) {
+  for (;;) {
+    std::fputs(question, stdout);
+    int value = 0;
+    if (!input_number(value)) {
+      input_word(1);
+      continue;
+    }
+    if (value >= low && value <= high) return value;
+  }
+}

@@ -16,6 +16,10 @@ int input_upper_char();
 // Skips white space and reads a whole number. When no number follows, the
 // text stays unread, `value` is untouched and false is returned.
 bool input_number(int &value);
+// Prints `question` and reads a whole number until one from `low` to `high`
+// is typed, printing the question again before each further try; a word
+// that is no number is read over.
+int input_number_between(const char *question, int low, int high);
 // Skips white space and reads up to the next white space; at most
 // `max_length` characters are kept (the rest of the word is still consumed).
 std::string input_word(std::size_t max_length);

@@ -166,7 +166,7 @@ TEST(PgnImport, MoveTextPassesOverMarksCommentsVariationsAndGlyphs) {
                  Case{"1. e4 ; d4 d5 {\n e5 2. Nf3", 3},
                  Case{"1. e4\n%e5 ignored\ne5 2. Nf3", 3},
                  Case{"1. e4 e5\r\n2. Nf3 Nc6\r\n", 4},
-                 Case{"1. e4 {[%clk 0:05:00]} e5 {[%clk 0:05:00]}", 2},
+                 Case{"1. e4 {[%clk 0:05:00]} e5 {\n[%clk 0:05:00]\n[note] } 2. Nf3", 3},
                  Case{"*", 0}, Case{"", 0}}) {
     Parsed p = parse_moves(c.text);
     ASSERT_TRUE(p.ok) << c.text << ": " << p.out;
