@@ -39,47 +39,7 @@ void table_destroy(HashTable &t) {
   t.bucket_count = 0;
   t.capacity = 0;
   t.used = 0;
-  t.recycles = false;
-  t.cursor = 0;
 }
-
-void table_age(HashTable &t) {
-  for (std::int32_t i = 0; i < t.used; ++i) {
-    HashEntry &e = t.pool[static_cast<std::size_t>(i)];
-    if (e.age < 1000) ++e.age;
-  }
-  t.recycles = true;
-}
-
-namespace {
-
-// Looks over the next few pool entries for one no search since the last
-// ageing has touched, preferring the shallowest and then the oldest, and
-// takes it out of its bucket's chain. -1 when there is none among them.
-std::int32_t take_old_entry(HashTable &t) {
-  constexpr std::int32_t WINDOW = 16;
-  std::int32_t victim = -1;
-  int victim_worth = 0;
-  for (std::int32_t k = 0; k < WINDOW; ++k) {
-    const std::int32_t i = (t.cursor + k) % t.capacity;
-    const HashEntry &e = t.pool[static_cast<std::size_t>(i)];
-    if (e.age == 0) continue;
-    const int worth = 4 * e.depth - e.age;  // deep and recent entries are worth more
-    if (victim < 0 || worth < victim_worth) {
-      victim = i;
-      victim_worth = worth;
-    }
-  }
-  t.cursor = (t.cursor + WINDOW) % t.capacity;
-  if (victim < 0) return -1;
-  const HashEntry &e = t.pool[static_cast<std::size_t>(victim)];
-  std::int32_t *link = &t.heads[e.key_a % static_cast<std::uint32_t>(t.bucket_count)];
-  while (*link != 0 && *link != victim + 1) link = &t.pool[static_cast<std::size_t>(*link - 1)].next;
-  if (*link == victim + 1) *link = e.next;
-  return victim;
-}
-
-}  // namespace
 
 std::int32_t table_bucket(const HashTable &t, const PositionKey &key) {
   if (!table_exists(t)) return -1;
@@ -103,16 +63,8 @@ HashEntry *table_find(HashTable &t, std::int32_t bucket, const PositionKey &key,
 
 bool table_store(HashTable &t, std::int32_t bucket, const MoveRec *best, const PositionKey &key, int state,
                  int depth, int score, int mate, int result_class) {
-  if (!table_exists(t) || bucket < 0 || bucket >= t.bucket_count) return false;
-  std::int32_t index = t.used;
-  if (index >= t.capacity) {
-    if (!t.recycles) return false;
-    index = take_old_entry(t);
-    if (index < 0) return false;
-  } else {
-    ++t.used;
-  }
-  HashEntry &e = t.pool[static_cast<std::size_t>(index)];
+  if (!table_exists(t) || bucket < 0 || bucket >= t.bucket_count || t.used >= t.capacity) return false;
+  HashEntry &e = t.pool[static_cast<std::size_t>(t.used)];
   e.key_a = static_cast<std::uint32_t>(key.a);
   e.key_b = key.b;
   e.state = static_cast<std::uint16_t>(state);
@@ -126,7 +78,8 @@ bool table_store(HashTable &t, std::int32_t bucket, const MoveRec *best, const P
   e.age = 0;
   std::int32_t &head = t.heads[static_cast<std::size_t>(bucket)];
   e.next = head;
-  head = index + 1;
+  ++t.used;
+  head = t.used;  // 1 + the index just filled
   return true;
 }
 

@@ -41,10 +41,6 @@ struct HashTable {
   std::int32_t bucket_count = 0;
   std::int32_t capacity = 0;
   std::int32_t used = 0;
-  // A table kept from search to search (table_age) reuses, once its pool is
-  // full, entries that no search since the last ageing has touched.
-  bool recycles = false;
-  std::int32_t cursor = 0;  // where the search for an entry to reuse goes on
 };
 
 // Buckets = 2^(n + 10) / 12, entries = (2^(n + 10) - 4 * buckets) / 40; both 0 for n <= 0.
@@ -67,14 +63,9 @@ std::int32_t table_bucket(const HashTable &t, const PositionKey &key);
 HashEntry *table_find(HashTable &t, std::int32_t bucket, const PositionKey &key, int state);
 // Stores a new entry at the head of the bucket and counts it as used.
 // result_class: -1 failed high (lower bound), 0 exact, else failed low
-// (upper bound). False, storing nothing, when the pool is full or there is no
-// table; a table that recycles first looks for an old entry to reuse.
+// (upper bound). False, storing nothing, when the pool is full or there is no table.
 bool table_store(HashTable &t, std::int32_t bucket, const MoveRec *best, const PositionKey &key, int state,
                  int depth, int score, int mate, int result_class);
-// Starts a new search on a kept table: every entry grows one search older,
-// and from now on a full pool recycles entries of earlier searches, so an
-// entry the running search has found, stored or updated is never taken away.
-void table_age(HashTable &t);
 // Overwrites an entry of the same position. result_class: 0 exact, 1 failed
 // low (upper bound), else failed high (lower bound). Without a move the stored one stays.
 void table_update(HashEntry &e, int score, int mate, const MoveRec *best, int result_class, int depth);

@@ -25,7 +25,6 @@
 #include "front/session.h"
 #include "front/state.h"
 #include "front/xboard.h"
-#include "search/think.h"
 
 namespace {
 
@@ -87,7 +86,6 @@ void new_game(FrontState &fs) {
   fs.settings.search_depth = 5;
   fs.settings.timer_on = 0;
   clear_xboard_clocks();
-  forget_kept_table();
   if (xboard_mode) {
     fs.settings.computer_side = 2;
     fs.settings.computer_enabled = 1;
@@ -252,7 +250,7 @@ const Command command_table[] = {
      [](FrontState &, const char *) { std::fputs("Error (unknown command): protover\n", stdout); }, in_xboard_mode},
     {{"GO", "go"}, Match::Exact, plain<go_command>, nullptr},
     {{"XBOARD", "xboard"}, Match::Exact, plain<xboard_command>, nullptr},
-    {{"LEVEL", "level"}, Match::Prefix, with_line<level_command>, nullptr},
+    {{"LEVEL", "level"}, Match::Prefix, nothing, nullptr},
     {{"RESULT", "result"}, Match::Prefix, with_line<result_command>, nullptr},
     {{"TIME", "time", "OTIM", "otim"}, Match::Prefix, with_line<time_command>, nullptr},
     {{"SD", "sd"}, Match::Prefix, with_line<sd_command>, nullptr},

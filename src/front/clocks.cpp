@@ -133,29 +133,6 @@ int time_budget(int move_number, int own, int opp, int own_material, int opp_mat
   return own / d;
 }
 
-int tournament_budget(int move_number, int own, int increment, int control_moves) {
-  // The clock is in whole seconds, cut down, and the interface's own is finer:
-  // a second and a half held back covers that and the time the messages take.
-  constexpr int RESERVE = 15;
-  const int usable = own > RESERVE ? own - RESERVE : 0;
-  const int spare_increment = increment * 9 / 10;
-  if (usable == 0) return spare_increment < 1 ? 1 : spare_increment;
-  int moves_left;
-  if (control_moves > 0) {
-    moves_left = control_moves - (move_number - 1) % control_moves + 1;
-  } else {
-    moves_left = 40 - move_number / 4;
-    if (moves_left < 20) moves_left = 20;
-  }
-  // The search mostly stops well before its limit (it starts no iteration
-  // past half of it), so the limit is twice the share it should use.
-  int budget = 2 * (usable / moves_left + spare_increment);
-  // Above a second the search may stretch its limit up to 6.4 times for a
-  // root in trouble: that must still fit in the clock.
-  if (budget > 10 && budget > usable / 7) budget = usable / 7 > 10 ? usable / 7 : 10;
-  return budget < 1 ? 1 : budget;
-}
-
 int move_time_budget(const FrontState &fs) {
   const GameState &g = fs.game;
   const Settings &s = fs.settings;
@@ -164,9 +141,6 @@ int move_time_budget(const FrontState &fs) {
   int side = g.side_to_move;
   int own_clock = side == WHITE ? g.clock_white : g.clock_black;
   int opp_clock = side == WHITE ? g.clock_black : g.clock_white;
-  if (s.tournament == 1)
-    return tournament_budget(g.move_number, clamp_to_int(10 * static_cast<std::int64_t>(own_clock)),
-                             g.control_increment, g.control_moves);
   int own_material = material(side, g.work_board);
   int opp_material = material(opponent(side), g.work_board);
   int budget = time_budget(g.move_number, clamp_to_int(10 * static_cast<std::int64_t>(own_clock)),

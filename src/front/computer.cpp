@@ -135,7 +135,6 @@ void comp_command(FrontState &fs) {
     from_book = book_move(g.work_board, g.side_to_move, g.castle, last_move(g), g.book);
   const bool book = from_book.has_value();
   search_state.table_at_any_budget = s.tournament;
-  search_state.keep_table = s.tournament;
   const MoveRec move = book ? *from_book : think(g.work_board, s.hash_size, s.post, 0, min_depth);
   PlyState &root = ply_table.ply[0];
   free_list(root.lists);

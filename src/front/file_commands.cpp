@@ -14,7 +14,6 @@
 #include "files/saved_games.h"
 #include "front/game_install.h"
 #include "front/input.h"
-#include "search/think.h"
 
 namespace {
 // Longer than any placement; the rest of a longer word is read and dropped.
@@ -56,7 +55,6 @@ void fen_command(FrontState &fs) {
   }
   g.from_start = 0;
   g.clock_white = g.clock_black = 300;
-  forget_kept_table();
 }
 void save_command(FrontState &fs) {
   const Settings &set = fs.settings;
@@ -85,7 +83,6 @@ void load_command(FrontState &fs) {
     std::printf("%s\n", problem.c_str());
     return;
   }
-  forget_kept_table();
   Settings &set = fs.settings;
   set.skill_white = s.skill_white;
   set.skill_black = s.skill_black;

@@ -26,8 +26,8 @@ struct Settings {
   int automoves_left = 0;
   int saved_auto_move = 0;
   // TOURNAMENT on the command line: full strength at short time controls
-  // (the table at every budget and kept through a game, time use that fits
-  // the interface's control). Off, the program plays as it always did.
+  // (the search's table, and with it its repetition test, at every budget).
+  // Off, the program plays as it always did.
   int tournament = 0;
 };
 
@@ -41,10 +41,6 @@ struct GameState {
   int clock_black = 300;
   std::int64_t clock_stamp = 0;
   int clock_side = 1;
-  // The interface's time control ("level", read under the tournament
-  // setting): moves per period, 0 for the whole game, and the increment in tenths.
-  int control_moves = 0;
-  int control_increment = 0;
   // The rights as they stood before each ply of the history (same index),
   // so that taking moves back gives the rights back.
   CastleRights castle_before[HISTORY_SIZE];

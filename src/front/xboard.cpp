@@ -87,18 +87,6 @@ void time_command(FrontState &fs, const char *line) {
   }
 }
 
-void level_command(FrontState &fs, const char *line) {
-  if (fs.settings.tournament != 1) return;
-  int moves = 0;
-  char base[32];
-  double increment = 0;
-  // The word itself is five letters; the base time comes with every "time".
-  if (std::sscanf(line + 5, "%d %31s %lf", &moves, base, &increment) != 3) return;
-  if (moves < 0 || moves > 1000 || !(increment >= 0 && increment <= 600)) return;
-  fs.game.control_moves = moves;
-  fs.game.control_increment = static_cast<int>(increment * 10 + 0.5);
-}
-
 void sd_command(FrontState &fs, const char *line) {
   int n = parse_field_number(line, 1);
   if (n > 2 && n < 50) fs.settings.search_depth = n;

@@ -24,9 +24,6 @@ void result_command(FrontState &fs, const char *line);
 // "time" and "otim" with a number of centiseconds.
 void time_command(FrontState &fs, const char *line);
 void sd_command(FrontState &fs, const char *line);
-// "level MOVES BASE INCREMENT": only the tournament setting reads it, for the
-// moves per period and the increment; otherwise it does nothing.
-void level_command(FrontState &fs, const char *line);
 void st_command(FrontState &fs, const char *line);
 
 // The number in blank-separated field k of the line (k = 0 is the command).

@@ -60,9 +60,8 @@ struct SearchState {
   int quiesce_polls;  // quiescence nodes since the clock was last read there
   HashTable table;  // exists only during a search, and not always then
   // The tournament setting, set by the front end before each of its own
-  // searches; searches for analysis (think with analysis 1) ignore both.
-  int table_at_any_budget;  // the table is on in play even under a second
-  int keep_table;           // the table outlives a search in play, to the next one
+  // searches: the table is on in play even under a second.
+  int table_at_any_budget;
   Men men;          // the men of the Board searched: built at comp's and quiesce's entry, kept by make and unmake
 
   // Root bookkeeping.

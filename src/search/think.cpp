@@ -125,16 +125,10 @@ MoveRec think(Board &board, int hash_size, int post, int analysis, int min_depth
   // Under a second in play the table costs more than it saves, unless the
   // tournament setting asks for it at every budget.
   const bool in_play = analysis == 0;
-  const bool keep_table = in_play && s.keep_table != 0;
-  if (hash_size != 0 && !(in_play && root.time_limit < 10 && s.table_at_any_budget == 0)) {
-    // A kept table of the right size goes on; its entries age by one search.
-    if (keep_table && table_exists(s.table) && s.table.capacity == table_size(hash_size).entries)
-      table_age(s.table);
-    else
-      table_create(s.table, hash_size);
-  } else {
+  if (hash_size != 0 && !(in_play && root.time_limit < 10 && s.table_at_any_budget == 0))
+    table_create(s.table, hash_size);
+  else
     table_destroy(s.table);
-  }
   bool table_on = table_exists(s.table);
 
   count_pawn_files(board);
@@ -299,8 +293,6 @@ MoveRec think(Board &board, int hash_size, int post, int analysis, int min_depth
   s.pv_end[0] = s.saved_pv_len;
 
   if (console) print_pv(0);
-  if (!keep_table) table_destroy(s.table);
+  table_destroy(s.table);
   return s.best_move[0];
 }
-
-void forget_kept_table() { table_destroy(search_state.table); }

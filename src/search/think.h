@@ -13,8 +13,6 @@
 // hash_size 0 = no table; analysis 1 for the analysis tools; min_depth is the
 // number of iterations the clock never cuts short.
 MoveRec think(Board &board, int hash_size, int post, int analysis, int min_depth);
-// Drops a table kept from earlier searches (a new game or a set-up position).
-void forget_kept_table();
 
 // The one-line progress display while the root and ply 1 try their moves.
 void show_progress(int ply, int index, int count);

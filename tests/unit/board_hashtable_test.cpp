@@ -4,8 +4,6 @@
 
 #include <sys/resource.h>
 
-#include <vector>
-
 #include "board/hashtable.h"
 
 namespace {
@@ -181,51 +179,3 @@ TEST(HashTableDeathTest, RefusedMemoryMeansNoTable) {
   EXPECT_EXIT(create_with_little_memory(), testing::ExitedWithCode(0), "");
 }
 #endif
-
-// A kept table: once full it reuses only entries no search since the last
-// ageing has touched, the shallowest first, and keeps every chain sound.
-TEST(HashTable, AgedTableRecyclesOnlyUntouchedEntries) {
-  HashTable t;
-  ASSERT_TRUE(table_create(t, 1));
-  for (int i = 0; i < 34; ++i)
-    ASSERT_TRUE(table_store(t, table_bucket(t, {i, 100 + i}), nullptr, {i, 100 + i}, 0, i % 2 == 0 ? 2 : 8, i, 0, 0));
-  EXPECT_FALSE(store(t, {500, 600}, 0)) << "a table that was never aged keeps refusing";
-
-  table_age(t);
-  // Found again in the new search: out of reach of the recycling.
-  for (int i = 0; i < 34; i += 4) ASSERT_NE(find(t, {i, 100 + i}, 0), nullptr);
-  // A store may be refused while its few places hold nothing old; in time
-  // every untouched entry is taken, and no more.
-  std::vector<int> stored;
-  for (int k = 0; k < 60; ++k) {
-    if (store(t, {1000 + k, 2000 + k}, 0, 1000 + k)) stored.push_back(k);
-  }
-  EXPECT_EQ(t.used, 34);
-  EXPECT_EQ(stored.size(), 34u - 9u);
-  for (int i = 0; i < 34; i += 4) {
-    HashEntry *e = find(t, {i, 100 + i}, 0);
-    ASSERT_NE(e, nullptr) << i;
-    EXPECT_EQ(e->score, i);
-  }
-  for (int k : stored) {
-    HashEntry *e = find(t, {1000 + k, 2000 + k}, 0);
-    ASSERT_NE(e, nullptr) << k;
-    EXPECT_EQ(e->score, 1000 + k);
-  }
-  for (int i = 1; i < 34; ++i) {
-    if (i % 4 == 0) continue;
-    EXPECT_EQ(find(t, {i, 100 + i}, 0), nullptr) << i;
-  }
-
-  // Next search: everything is old, and a depth-2 entry (every fourth pool
-  // place) goes before the depth-3 ones.
-  table_age(t);
-  ASSERT_TRUE(store(t, {7000, 7001}, 0));
-  int shallow_left = 0;
-  for (int i = 0; i < 34; i += 4) shallow_left += find(t, {i, 100 + i}, 0) != nullptr ? 1 : 0;
-  EXPECT_EQ(shallow_left, 8);
-  for (int k : stored) EXPECT_NE(find(t, {1000 + k, 2000 + k}, 0), nullptr) << k;
-  EXPECT_NE(find(t, {7000, 7001}, 0), nullptr);
-  table_destroy(t);
-  EXPECT_FALSE(t.recycles);
-}

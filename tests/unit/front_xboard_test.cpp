@@ -69,26 +69,3 @@ TEST(XboardSettings, SdAndStKeepOnlyNumbersInRange) {
     EXPECT_EQ(fs.settings.time_limit, c.limit) << c.line;
   }
 }
-
-TEST(XboardSettings, LevelIsReadOnlyUnderTheTournamentSetting) {
-  FrontState plain;
-  level_command(plain, "level 0 0:20 0.2");
-  EXPECT_EQ(plain.game.control_moves, 0);
-  EXPECT_EQ(plain.game.control_increment, 0);
-
-  struct Case {
-    const char *line;
-    int moves;
-    int increment;
-  } cases[] = {
-      {"level 0 0:20 0.2", 0, 2}, {"level 40 5 0", 40, 0}, {"LEVEL 0 2 12", 0, 120}, {"level 0 1 0.25", 0, 3},
-      {"level 40 5", 0, 0},       {"level x 5 1", 0, 0},   {"level -3 5 1", 0, 0},  {"level 0 5 -1", 0, 0},
-  };
-  for (const Case &c : cases) {
-    FrontState fs;
-    fs.settings.tournament = 1;
-    level_command(fs, c.line);
-    EXPECT_EQ(fs.game.control_moves, c.moves) << c.line;
-    EXPECT_EQ(fs.game.control_increment, c.increment) << c.line;
-  }
-}

@@ -103,34 +103,20 @@ TEST_F(ThinkTest, WithoutTimeExactlyMinDepthIterationsRun) {
   EXPECT_GT(std::stol(hits[2]), 1);
 }
 
-// The tournament setting: the table at every budget in play, kept from one
-// search to the next until it is dropped; analysis never keeps it.
-TEST_F(ThinkTest, TournamentTableAtAnyBudgetKeptBetweenSearches) {
+// The tournament setting: the table in play at every budget, and with it
+// the search's repetition test; it ends with the search as ever.
+TEST_F(ThinkTest, TournamentSettingTableAtAnyBudget) {
   const char *fen = "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3";
   SearchState &s = search_state;
   s.table_at_any_budget = 1;
-  s.keep_table = 1;
-  SearchOutcome first, second;
-  std::string printed = search(fen, play(3), first);
+  SearchOutcome with_table, without;
+  std::string printed = search(fen, play(3), with_table);
   EXPECT_NE(printed.find("Table Hits="), std::string::npos) << printed;
-  ASSERT_TRUE(table_exists(s.table));
-  const std::int32_t used = s.table.used;
-  EXPECT_GT(used, 1);
-  // The same search again finds its own entries: fewer nodes, same move.
-  search(fen, play(3), second);
-  ASSERT_TRUE(table_exists(s.table));
-  EXPECT_GE(s.table.used, used);
-  EXPECT_LT(second.nodes, first.nodes);
-  EXPECT_EQ(coord(second.best), coord(first.best));
-  forget_kept_table();
-  EXPECT_FALSE(table_exists(s.table));
-
-  search(fen, analyse(3), second);
-  EXPECT_FALSE(table_exists(s.table)) << "analysis keeps no table";
-  s.keep_table = 0;
-  search(fen, play(3), second);
   EXPECT_FALSE(table_exists(s.table));
   s.table_at_any_budget = 0;
+  printed = search(fen, play(3), without);
+  EXPECT_EQ(printed.find("Table Hits="), std::string::npos) << printed;
+  EXPECT_LT(with_table.nodes, without.nodes);
 }
 
 TEST_F(ThinkTest, OneLegalMoveInPlayStopsAfterTheFirstIteration) {
