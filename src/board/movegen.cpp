@@ -188,15 +188,23 @@ int generate(Board &b, const Men &men, int side, int king_side_right, int queen_
   // Without `full` the caller has found the side out of check.
   const bool checked = full != 0 && (attacked & square_bit(k)) != 0;
   const int back = side == WHITE ? 7 : 0;
-  for (int kind = 1; kind <= 2 && !checked; ++kind) {
+  // castle_path_ready by the men's sets: the king and the rook at home, the
+  // squares between them empty.
+  const std::uint64_t home = men_of(men, s * KING) & square_bit(back * 8 + 4);
+  const std::uint64_t rooks = men_of(men, s * ROOK);
+  for (int kind = 1; kind <= 2 && !checked && home != 0; ++kind) {
     if ((kind == 1 ? king_side_right : queen_side_right) == 0) continue;
-    if (castle_path_ready(side, kind, b, king_side_right, queen_side_right) == 0) continue;
+    if ((rooks & square_bit(back * 8 + (kind == 1 ? 7 : 0))) == 0) continue;
+    const std::uint64_t path = (kind == 1 ? std::uint64_t{0x60} : std::uint64_t{0x0E}) << (back * 8);
+    if ((occupied & path) != 0) continue;
     const std::uint64_t crossed = kind == 1 ? square_bit(back * 8 + 5) | square_bit(back * 8 + 6)
                                             : square_bit(back * 8 + 3) | square_bit(back * 8 + 2);
     if ((attacked & crossed) == 0) append(list, n, 4, back, kind == 1 ? 6 : 2, back, kind, 0, 0);
   }
 
-  if (previous != nullptr) {
+  // Only a double step can be taken en passant.
+  if (previous != nullptr && previous->castle == 0 && previous->ep == 0 &&
+      (previous->to_row - previous->from_row == 2 || previous->from_row - previous->to_row == 2)) {
     int o = ep_options(b, previous, side);
     int t = previous->to_file, from_row = side + 2, to_row = side == WHITE ? 2 : 5;
     if (o == 0 || o == 2) append(list, n, t - 1, from_row, t, to_row, 0, -1, 0);
