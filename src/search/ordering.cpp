@@ -149,6 +149,19 @@ namespace {
 // asked with only the squares the move changes set (and then restored): a
 // king test reads the enemy king's words, which no non-castling move changes.
 bool lands_with_check(Board &board, const MoveRec &move, std::int32_t landed) {
+  // attacks_king's own geometry first: most men land where they cannot reach the king at all.
+  const int enemy = landed > 0 ? BLACK : WHITE;
+  const int df = move.to_file - king_file(board, enemy), dr = move.to_row - king_row(board, enemy);
+  const int adf = df < 0 ? -df : df, adr = dr < 0 ? -dr : dr;
+  switch (kind_of(landed)) {
+    case PAWN: if (adf != 1 || (landed > 0 ? dr != 1 : dr != -1)) return false; break;
+    case KNIGHT: if (adf == 0 || adr == 0 || adf + adr != 3) return false; break;
+    case ROOK: if (df != 0 && dr != 0) return false; break;
+    case BISHOP: if (adf != adr) return false; break;
+    case QUEEN: if (df != 0 && dr != 0 && adf != adr) return false; break;
+    case KING: if (adf > 1 || adr > 1) return false; break;
+    default: return false;
+  }
   const int from = move.from_row * 8 + move.from_file, to = move.to_row * 8 + move.to_file;
   const int taken = move.ep != 0 ? move.from_row * 8 + move.to_file : to;
   const std::int32_t moving = board.sq[from], at_taken = board.sq[taken], at_to = board.sq[to];
