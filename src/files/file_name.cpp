@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "files/listing.h"
 #include "front/input.h"
 
 namespace {
@@ -27,4 +28,11 @@ std::string read_file_name(const char *extension, const char *illegal_message) {
     if (!name.empty()) return name;
     std::fputs(illegal_message, stdout);
   }
+}
+
+std::string ask_file_name(const std::string &folder, const char *extension) {
+  std::printf("\nDirectory of *%s Files\n\n", extension);
+  list_directory(folder + "*" + extension);
+  std::fputs("\nPlease Input Name:-", stdout);
+  return folder + read_file_name(extension, "   Illegal Name!");
 }

@@ -11,3 +11,9 @@ std::string read_file_name(const char *extension, const char *illegal_message);
 
 // The name rule alone: the legal name for `word`, or "" when refused.
 std::string file_name_for(const std::string &word, const char *extension);
+
+// The file question: "Directory of *<extension> Files", the names in
+// `folder` ("" for the current one, else ending in the path separator)
+// with that extension, the name prompt, then read_file_name's answer with
+// "   Illegal Name!" for a refused word. Returns the folder and the name.
+std::string ask_file_name(const std::string &folder, const char *extension);

@@ -16,7 +16,6 @@
 #include "board/makemove.h"
 #include "board/movegen.h"
 #include "files/file_name.h"
-#include "files/listing.h"
 #include "front/input.h"
 
 namespace {
@@ -436,10 +435,7 @@ bool seek_pgn_game(std::istream &in, int n) {
 }
 
 std::optional<LoadedGame> import_pgn() {
-  std::fputs("\nDirectory of *.pgn Files\n\n", stdout);
-  list_directory("*.pgn");
-  std::fputs("\nPlease Input Name:-", stdout);
-  const std::string name = read_file_name(".pgn", "   Illegal Name!");
+  const std::string name = ask_file_name("", ".pgn");
   std::ifstream counted(name, std::ios::binary);
   if (!counted) {
     std::fputs("\n!!! Cannot Open File !!!\n", stdout);

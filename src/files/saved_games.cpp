@@ -9,7 +9,6 @@
 
 #include "files/fen.h"
 #include "files/file_name.h"
-#include "files/listing.h"
 #include "files/text_file.h"
 #include "front/state.h"
 
@@ -90,12 +89,7 @@ std::vector<MoveRec> history_plies(int count) {
 }
 
 // The directory of saved games and the name question; the path to use.
-std::string ask_saved_game_path() {
-  std::fputs("\nDirectory of *.chs Files\n\n", stdout);
-  list_directory(std::string(games_folder) + "*.chs");
-  std::fputs("\nPlease Input Name:-", stdout);
-  return std::string(games_folder) + read_file_name(".chs", "   Illegal Name!");
-}
+std::string ask_saved_game_path() { return ask_file_name(games_folder, ".chs"); }
 }  // namespace
 
 std::string game_record_problem(const SavedGameState &s, const MoveRec *plies, int count) {

@@ -7,6 +7,7 @@
 
 #include "book/book.h"
 #include "book/selftest.h"
+#include "files/annotate.h"
 #include "files/epd_suite.h"
 #include "files/fen.h"
 #include "files/pgn_export.h"
@@ -110,8 +111,8 @@ void import_command(FrontState &fs) {
   set.qui_depth = 1;
 }
 void export_command(FrontState &fs) { export_pgn(fs.game.move_number, fs.game.side_to_move); }
-void annotate_command(FrontState &) {}
-void study_command(FrontState &) {}
+void annotate_command(FrontState &fs) { annotate_games(fs.game.book, fs.settings.book_on, ANNOTATE_MODE); }
+void study_command(FrontState &fs) { annotate_games(fs.game.book, fs.settings.book_on, STUDY_MODE); }
 void test_command(FrontState &fs) {
   const Settings &s = fs.settings;
   run_epd_suite(s.skill_white, s.skill_black, s.qui_depth, s.hash_size, EPD_TEST);
