@@ -68,6 +68,7 @@ RunResult run_program(const std::string &input, const RunOptions &options) {
     std::ofstream(path, std::ios::binary) << content;
   }
   std::ofstream(fs::path(result.folder) / ".stdin", std::ios::binary) << input;
+  if (options.prepare) options.prepare(result.folder);
 
   std::string command = "cd " + quote(result.folder) + " && env";
   bool seeded = false;

@@ -2,6 +2,7 @@
 // input, arguments and fixture files, and hands back what it printed.
 #pragma once
 #include <gtest/gtest.h>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +24,9 @@ struct RunOptions {
   // the test then calls remove_folder.
   bool keep_folder = false;
   int timeout_seconds = 120;
+  // Called with the working folder once the files are written, to damage it
+  // in ways files cannot (a folder removed, a file where a folder belongs).
+  std::function<void(const std::string &folder)> prepare;
 };
 
 RunResult run_program(const std::string &input, const RunOptions &options = {});

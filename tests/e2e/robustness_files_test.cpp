@@ -1,0 +1,137 @@
+// Input the file dialogues must survive: the end of input at each of their
+// questions, files and folders that cannot be read or written, and a game
+// that the computer plays on to the end of the game record.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "e2e/run.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool ends_with(const std::string &text, const std::string &tail) {
+  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+std::string tail_of(const std::string &text) { return text.substr(text.size() > 400 ? text.size() - 400 : 0); }
+
+const std::string SUITE = "8/8/8/8/8/8/8/K1k5 w - - bm Kb1;\n";
+const std::string BOOK = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -\ne2e4{1}\n#END#\n";
+const std::string KINGS = "8/8/8/8/8/8/8/K1k5\n";
+
+}  // namespace
+
+TEST(RobustFiles, EndOfInputInsideEveryFileQuestion) {
+  struct Case {
+    std::string input;     // ends in the middle of a question
+    std::string question;  // the last thing printed before the farewell
+  };
+  const std::vector<Case> cases = {
+      {"save\n", "\nPlease Input Name:-"},
+      {"save\n" + std::string(40, 'n') + "\n", "\nPlease Input Name:-   Illegal Name!"},
+      {"load\n", "\nPlease Input Name:-"},
+      {"load\n.chs\n", "\nPlease Input Name:-   Illegal Name!"},
+      {"export\n", "\nPlease Input Name :-"},
+      {"export\n.pgn\n", "\nPlease Input Name :-   Illegal Name!\n"},
+      {"fen\n", "Input FEN Position: "},
+      {"fen\n" + KINGS, "\n(W)hite or (B)lack? "},
+      {"fen\n" + KINGS + "x", "\n(W)hite or (B)lack? "},
+      {"fen\n" + KINGS + "w\n", "\nInput Castling Permissions [KQkq or -] : "},
+      {"fen\n" + KINGS + "w\nKQkqKQ\n", "\nInput Castling Permissions [KQkq or -] : "},
+      {"test\n", "\nPlease Input Name:-"},
+      {"test\nsuite\n", "suite.epd loaded OK!\nSet Time Limit [5] :- "},
+      {"epdanaly\nsuite\n1\n", "Log to File suite.out [YES/NO]? "},
+      {"selftest\n", "Thinking time (s) : "},
+      {"selftest\n0\n", "Ignore Entries with > # Total Weighting : "},
+      {"selftest\n0\n9\n", "Ignore first # entries : "},
+      {"selftest\n0\n9\n0\n", "Number of Entries to Study : "},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.input);
+    RunResult r = run_program(c.input, {.files = {{"tests/suite.epd", SUITE}, {"book.dat", BOOK}}});
+    EXPECT_TRUE(ends_with(r.out, c.question + GOODBYE)) << tail_of(r.out);
+    EXPECT_EQ(r.status, 1);
+  }
+}
+
+// Files that cannot be read or written: their folder missing, not a folder,
+// unwritable, or the file itself a folder, in every dialogue that opens one.
+// The dialogue's message comes, and the game, the book and every other file
+// stay as they were.
+TEST(RobustFiles, FilesThatCannotBeOpenedLeaveEverythingAsItWas) {
+  enum Damage { NO_FOLDER, FOLDER_IS_A_FILE, UNWRITABLE_FOLDER, FILE_IS_A_FOLDER };
+  struct Case {
+    std::string command;  // with its answers
+    std::string folder;   // where the file lives
+    std::string file;
+    std::string message;
+  };
+  const std::string cannot = "\n!!! Cannot Open File !!!\n";
+  const std::vector<Case> cases = {
+      {"save\ngame\n", "games", "game.chs", cannot},
+      {"load\nsample\n", "games", "sample.chs", cannot},
+      {"export\ngame\n", "games", "game.pgn", "\n!! CANNOT OPEN FILE !!\n"},
+      {"test\nsuite\n", "tests", "suite.epd", cannot},
+      {"epdanaly\nsuite\n", "tests", "suite.epd", cannot},
+      {"test\nsuite\n0\nyes\n", ".", "suite.out", cannot},
+  };
+  const std::string fen = "FEN is: rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3\n";
+  for (const Case &c : cases) {
+    for (Damage damage : {NO_FOLDER, FOLDER_IS_A_FILE, UNWRITABLE_FOLDER, FILE_IS_A_FOLDER}) {
+      // The working folder itself is needed whole for the log.
+      if (c.folder == "." && damage != FILE_IS_A_FOLDER) continue;
+      SCOPED_TRACE(c.command + " damage " + std::to_string(damage));
+      auto damage_folder = [&](const std::string &root) {
+        const fs::path folder = fs::path(root) / c.folder;
+        switch (damage) {
+          case NO_FOLDER: fs::remove_all(folder); break;
+          case FOLDER_IS_A_FILE:
+            fs::remove_all(folder);
+            std::ofstream(folder) << "x";
+            break;
+          case UNWRITABLE_FOLDER:
+            // Not even the superuser can make files inside /proc.
+            fs::remove_all(folder);
+            if (geteuid() == 0) {
+              fs::create_directory_symlink("/proc", folder);
+            } else {
+              fs::create_directory(folder);
+              chmod(folder.c_str(), 0555);
+            }
+            break;
+          case FILE_IS_A_FOLDER:
+            fs::remove_all(folder / c.file);
+            fs::create_directories(folder / c.file);
+            break;
+        }
+      };
+      RunResult r = run_program("e2e4\ndfen\n" + c.command + "dfen\nmoves\n1\n1\nquit\n",
+                                {.files = {{"book.dat", BOOK}, {"tests/suite.epd", SUITE}},
+                                 .keep_folder = true,
+                                 .prepare = damage_folder});
+      EXPECT_EQ(r.status, 1);
+      EXPECT_TRUE(contains_in_order(r.out, {fen, c.message, fen, " 1.   E2 - E4       .......\n"}));
+      const fs::path folder = fs::path(r.folder) / c.folder;
+      EXPECT_EQ(read_file((fs::path(r.folder) / "book.dat").string()), BOOK);
+      EXPECT_EQ(read_file((fs::path(r.folder) / ".stderr").string()), "");
+      switch (damage) {
+        case FILE_IS_A_FOLDER: EXPECT_TRUE(fs::is_directory(folder / c.file)); break;
+        case FOLDER_IS_A_FILE: EXPECT_EQ(read_file(folder.string()), "x"); break;
+        case NO_FOLDER: EXPECT_FALSE(fs::exists(folder)); break;
+        case UNWRITABLE_FOLDER: break;
+      }
+      if (damage == UNWRITABLE_FOLDER) {
+        std::error_code ignored;
+        if (geteuid() == 0) fs::remove(folder, ignored);
+        else chmod(folder.c_str(), 0755);
+      }
+      remove_folder(r.folder);
+    }
+  }
+}
