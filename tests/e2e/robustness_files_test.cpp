@@ -135,3 +135,22 @@ TEST(RobustFiles, FilesThatCannotBeOpenedLeaveEverythingAsItWas) {
     }
   }
 }
+
+// The computer playing both sides past move 500, switched off and on again
+// ("both" and "coff") to keep it going: it fills the game record to its last
+// ply and then says so at every turn, and nothing is written past it.
+TEST(RobustFiles, SelfPlayMeetsTheEndOfTheGameRecord) {
+  const std::vector<std::string> shuffle = {"b1c3", "b8c6", "c3b1", "c6b8"};
+  std::string input;
+  for (int i = 0; i < 1016; ++i) input += shuffle[static_cast<std::size_t>(i) % shuffle.size()] + "\n";
+  for (int i = 0; i < 6; ++i) input += "both\ncoff\nboth\n";
+  input += "moves\n512\n513\nquit\n";
+  RunResult r = run_program(input, {.args = {"D2", "L0", "NOBOOK"}});
+  const std::string full = "\nThe game record is full: no further move can be played.\n";
+  EXPECT_TRUE(contains_in_order(r.out, {"\n[509]W:>Varnholt Playing Both Sides!", "\nBest = ", "\n[513]W:>" + full,
+                                        "\n[513]W:>Computer Autoplay OFF!", "\n[513]W:>Varnholt Playing Both Sides!",
+                                        "\n[513]W:>" + full, "\n 512. ", "\n 513. .......\n"}))
+      << tail_of(r.out);
+  EXPECT_EQ(r.out.find("[514]"), std::string::npos);
+  EXPECT_EQ(r.status, 1);
+}
