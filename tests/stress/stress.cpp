@@ -273,7 +273,7 @@ struct Session {
     std::string text = rng.chance(0.5) ? rng.pick(odd)
                                        : square_text(rng.below(8), rng.below(8)) + square_text(rng.below(8), rng.below(8));
     line(text);
-    if (text == "ep" || text == "EP") line(rng.pick<std::string>({"c", "E", "x", ""}));
+    if (text == "ep" || text == "EP") line(rng.pick<std::string>({"c", "E", "xc"}));
     if (!model.known || text.size() == 4 || text == "ep" || text == "EP" || text.find('-') != std::string::npos)
       forget_game();  // whatever the program made of it
   }
@@ -298,7 +298,9 @@ struct Session {
         effort.depth = 40;
         break;
       }
-      case 5: line("set"), line(rng.pick<std::string>({"w", "B", "x"})), line(number(0, 3000)); break;
+      // Questions that read until a right answer come: a wrong one is
+      // followed by a right one, so that they never eat the next commands.
+      case 5: line("set"), line(rng.pick<std::string>({"w", "B", "xw"})), line(number(0, 3000)); break;
       case 6: line("moves"), line(number(1, 20)), line(number(1, 20)); break;
       case 7: line(rng.pick<std::string>({"goto", "retake", "undo", "r"})), line(number(1, 10)),
               line(rng.pick<std::string>({"w", "b", "x"})), forget_game(); break;
@@ -314,7 +316,7 @@ struct Session {
                                     "8/P7/8/8/8/8/8/k1K5", "kkkk/9/99999999/ppppppppp", "x", "8/8/8/8/8/8/8/8",
                                     "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"}));
         line(rng.pick<std::string>({"w", "B", "x\nw", "b"}));
-        line(rng.pick<std::string>({"KQkq", "-", "Kq", "toolong\nK", ""}));
+        line(rng.pick<std::string>({"KQkq", "-", "Kq", "toolong\nK"}));
         forget_game();
         break;
     }
@@ -326,8 +328,9 @@ struct Session {
       case 1: line("load"), line(name({"sample", "sample.chs", "cut", "notours", "binary"})), forget_game(),
               effort.depth = 40, effort.qui = 30; break;
       case 2: line("export"), line(name({"game", "exported.pgn"})); break;
-      case 3: line("import"), line(name({"sample", "sample.pgn", "cut", "binary"})), line(number(1, 3)),
-              line(number(1, 3)), forget_game(), effort.depth = 5, effort.qui = 1; break;
+      case 3: line("import"), line(name({"sample", "sample.pgn", "cut", "binary"})),
+              line(rng.pick<std::string>({"1", "2", "3", "0\n1", "4\n2"})), forget_game(), effort.depth = 5,
+              effort.qui = 1; break;
       case 4: case 5: {
         cheapen();
         line(rng.chance(0.5) ? "test" : "epdanaly");
@@ -340,9 +343,9 @@ struct Session {
         const bool study = rng.chance(0.5);
         line(study ? "study" : "annotate");
         line(name({"sample", "sample.pgn", "cut", "binary"}));
-        line(rng.pick<std::string>({"1", "2", "3", "0", "9", "x\n1"}));  // game number, when asked
+        line(rng.pick<std::string>({"1", "2", "3", "0", "9\n1", "-1\n2"}));  // game number, when asked
         if (study) line(rng.pick<std::string>({"A", "a", "R", "x\nA"}));
-        line(rng.pick<std::string>({"1", "0\n1", "99999\n1", "x\n1"}));  // seconds, when asked
+        line(rng.pick<std::string>({"1", "0\n1", "99999\n1"}));  // seconds, when asked
         line(rng.pick<std::string>({"N", "n", "Y\nnotes", "Y\nsample", "x\nN"}));
         break;
       }
