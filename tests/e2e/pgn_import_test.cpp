@@ -88,6 +88,44 @@ TEST(PgnImportCommand, RefusedGamesLeaveTheGameInPlayAsItWas) {
   EXPECT_TRUE(contains_in_order(missing.out, {"Please Input Name:-\n!!! Cannot Open File !!!\n" + prompt(1, 'W')}));
 }
 
+TEST(PgnImportCommand, MoveTextsOfEveryKindImportToTheirPositions) {
+  struct Case {
+    std::string moves;
+    std::string key;  // what dfen shows after the import
+  };
+  const std::vector<Case> cases = {
+      {"1. e4 e5 2. Nf3 Nc6 3. Bb5 a6", "r1bqkbnr/1ppp1ppp/p1n5/1B2p3/4P3/5N2/PPPP1PPP/RNBQK2R w KQkq -"},
+      {"1. Nf3 d5 2. d3 e5 3. Nbd2", "rnbqkbnr/ppp2ppp/8/3pp3/8/3P1N2/PPPNPPPP/R1BQKB1R b KQkq -"},
+      {"1. Nf3 d5 2. d3 e5 3. N1d2", "rnbqkbnr/ppp2ppp/8/3pp3/8/3P1N2/PPPNPPPP/R1BQKB1R b KQkq -"},
+      {"1. d4 e6 2. e4 Bb4+ 3. Nc3 Nf6 4. Ne2", "rnbqk2r/pppp1ppp/4pn2/8/1b1PP3/2N5/PPP1NPPP/R1BQKB1R b KQkq -"},
+      {"1. e4 a6 2. e5 d5 3. exd6", "rnbqkbnr/1pp1pppp/p2P4/8/8/8/PPPP1PPP/RNBQKBNR b KQkq -"},
+      {"1. a4 b5 2. axb5 a6 3. bxa6 Bb7 4. axb7 Nc6 5. bxa8=Q",
+       "Q2qkbnr/2pppppp/2n5/8/8/8/1PPPPPPP/RNBQKBNR b KQk -"},
+      {"1. a4 b5 2. axb5 a6 3. bxa6 Bb7 4. axb7 Nc6 5. bxa8Q",
+       "Q2qkbnr/2pppppp/2n5/8/8/8/1PPPPPPP/RNBQKBNR b KQk -"},
+      {"1. e4 e5 2. Nf3 Nc6 3. Bc4 Bc5 4. O-O Nf6 5. d3 0-0",
+       "r1bq1rk1/pppp1ppp/2n2n2/2b1p3/2B1P3/3P1N2/PPP2PPP/RNBQ1RK1 w - -"},
+      {"1. d4 d5 2. Nc3 Nc6 3. Bf4 Bf5 4. Qd2 Qd7 5. O-O-O+ O-O-O",
+       "2kr1bnr/pppqpppp/2n5/3p1b2/3P1B2/2N5/PPPQPPPP/2KR1BNR w - -"},
+      {"1. e4 e5 2. Bc4 Nc6 3. Qh5 Nf6 4. Qxf7# Ke7 5. Qe8",
+       "r1bqkb1r/pppp1Qpp/2n2n2/4p3/2B1P3/8/PPPP1PPP/RNB1K1NR b KQkq -"},
+      {"1. e4! e5!? {a {nested} comment} 2.Nf3 2...Nc6 (2... d6 (2... f5)) 3. Bb5 $1 ; a6\n%skipped\na6",
+       "r1bqkbnr/1ppp1ppp/p1n5/1B2p3/4P3/5N2/PPPP1PPP/RNBQK2R w KQkq -"},
+  };
+  RunOptions options;
+  std::string input;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const std::string name = "case" + std::to_string(i) + ".pgn";
+    options.files.emplace_back(name, "[Event \"e\"]\n[Result \"*\"]\n\n" + cases[i].moves + " *\n");
+    input += "import\n" + name + "\ndfen\n";
+  }
+  RunResult r = run_program(input + "quit\n", options);
+  std::vector<std::string> pieces;
+  for (const Case &c : cases) pieces.push_back("FEN is: " + c.key + "\n");
+  EXPECT_TRUE(contains_in_order(r.out, pieces));
+  EXPECT_EQ(r.out.find("Error"), std::string::npos) << r.out;
+}
+
 TEST(PgnImportCommand, RandomGamesWrittenByChessJsImportToTheFinalPositionItReports) {
   std::string folder = (std::filesystem::temp_directory_path() / "varnholt-chessjs-XXXXXX").string();
   ASSERT_NE(mkdtemp(folder.data()), nullptr);
