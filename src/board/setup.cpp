@@ -118,7 +118,8 @@ PlacementReport read_placement(std::string_view text, std::int32_t (&squares)[64
       if (code == KING) ++report.white_kings;
       if (code == -KING) ++report.black_kings;
     }
-    ++file;
+    // A letter takes its square, piece or not; any other character takes none.
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) ++file;
   }
   if (row != 7 || file != 8 || report.outside > 0) report.well_formed = false;
   return report;

@@ -18,7 +18,8 @@ struct PlacementReport {
 
 // Reads a FEN placement up to its first blank or its end into `squares`
 // (which the caller clears): "/" starts the next rank, a digit skips that
-// many squares, a piece letter fills one, any other character skips one.
+// many squares, a piece letter fills one, any other letter skips one, and
+// any other character takes no square.
 PlacementReport read_placement(std::string_view text, std::int32_t (&squares)[64]);
 
 struct FenPosition {

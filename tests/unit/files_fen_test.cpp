@@ -74,6 +74,11 @@ TEST(ParseFen, SquaresBeyondTheBoardAreReportedAndNeverStored) {
   b = parsed("xk6/8/8/8/8/8/8/7K", printed);
   EXPECT_EQ(at(b, 1, 0), -KING);
   EXPECT_EQ(printed, "");
+  // Other characters take no square (but are still reported beyond file h).
+  b = parsed("-k*7/8/8/8/8/8/8/7K.-", printed);
+  EXPECT_EQ(at(b, 0, 0), -KING);
+  EXPECT_EQ(at(b, 7, 7), KING);
+  EXPECT_EQ(printed, "BAD FEN!\nBAD FEN!\n");
   b = parsed("", printed);
   for (std::int32_t sq : b.sq) EXPECT_EQ(sq, 0);
 }
