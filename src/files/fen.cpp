@@ -63,9 +63,10 @@ int parse_epd(const char *line, EpdRecord &record, int want_best_moves) {
     return -1;
   }
 
-  // "bm" or "pm", wherever it stands before the line's end.
+  // "bm" or "pm", wherever it stands before the line's end, then the
+  // character after it, and the line must go on after that.
   while (!line_end(*p) && !((*p == 'b' || *p == 'p') && p[1] == 'm')) ++p;
-  if (line_end(*p) || line_end(p[2])) {
+  if (line_end(*p) || line_end(p[2]) || line_end(p[3])) {
     std::fputs("No best move in EPD!", stdout);
     return -1;
   }

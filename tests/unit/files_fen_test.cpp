@@ -145,7 +145,9 @@ TEST(ParseEpd, EveryMalformedLineHasItsMessage) {
       {"8/8/8/8/8/8/8/K1k5 w - - acd 5;", "No best move in EPD!"},
       {"8/8/8/8/8/8/8/K1k5 w - - id \"x\";\n bm Kb1;", "No best move in EPD!"},
       {"8/8/8/8/8/8/8/K1k5 w - - bm", "No best move in EPD!"},
-      {"8/8/8/8/8/8/8/K1k5 w - - bm ", "Bad Best Move Data in EPD!\n"},
+      {"8/8/8/8/8/8/8/K1k5 w - - bm ", "No best move in EPD!"},
+      {"8/8/8/8/8/8/8/K1k5 w - - bm;\n", "No best move in EPD!"},
+      {"8/8/8/8/8/8/8/K1k5 w - - bm  ", "Bad Best Move Data in EPD!\n"},
       {"8/8/8/8/8/8/8/K1k5 w - - bm Kb1", "Bad Best Move Data in EPD!\n"},
       {"8/8/8/8/8/8/8/K1k5 w - - bm Kb1\n;", "Bad Best Move Data in EPD!\n"},
   };
