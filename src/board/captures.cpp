@@ -215,33 +215,42 @@ int queen_check_targets(int file, int row, const Board &board, int side, int kf,
   return slide<Keep::queen_checks>(file, row, board, side, BISHOP_LINES, n, kf, kr);
 }
 
-int gen_king_captures(Board &board, int side, int ply) {
+namespace {
+
+// The king's captures: the enemy men on its steps (ascending squares, the
+// generator's order), each tried with the full check test.
+int king_captures(Board &board, const Men &men, int side, int ply) {
   MoveRec *list = ply_moves(ply);
   int n = 0;
   int kf = king_file(board, side), kr = king_row(board, side);
   int enemy = opponent(side);
   std::int32_t king = board.sq[kr * 8 + kf];
-  for (int r = kr - 1; r <= kr + 1; ++r) {
-    for (int f = kf - 1; f <= kf + 1; ++f) {
-      if (!on_board(f, r) || (f == kf && r == kr)) continue;
-      std::int32_t captured = board.sq[r * 8 + f];
-      if (!enemy_piece(captured, side)) continue;
-      int ck = kind_of(captured);
-      board.sq[r * 8 + f] = king;
-      board.sq[kr * 8 + kf] = 0;
-      king_file(board, side) = f;
-      king_row(board, side) = r;
-      if (counted_kind(ck)) --piece_count(board, enemy, ck);
-      bool legal = in_check(board, side) == 0;
-      if (counted_kind(ck)) ++piece_count(board, enemy, ck);
-      king_file(board, side) = kf;
-      king_row(board, side) = kr;
-      board.sq[kr * 8 + kf] = king;
-      board.sq[r * 8 + f] = captured;
-      if (legal) append(list, n, kf, kr, f, r, 0, 0);
-    }
+  for (std::uint64_t set = ATTACKS.king[kr * 8 + kf] & side_men(men, enemy); set != 0; set &= set - 1) {
+    const int to = std::countr_zero(set), f = to % 8, r = to / 8;
+    std::int32_t captured = board.sq[to];
+    int ck = kind_of(captured);
+    board.sq[to] = king;
+    board.sq[kr * 8 + kf] = 0;
+    king_file(board, side) = f;
+    king_row(board, side) = r;
+    if (counted_kind(ck)) --piece_count(board, enemy, ck);
+    bool legal = in_check(board, side) == 0;
+    if (counted_kind(ck)) ++piece_count(board, enemy, ck);
+    king_file(board, side) = kf;
+    king_row(board, side) = kr;
+    board.sq[kr * 8 + kf] = king;
+    board.sq[to] = captured;
+    if (legal) append(list, n, kf, kr, f, r, 0, 0);
   }
   return n;
+}
+
+}  // namespace
+
+int gen_king_captures(Board &board, int side, int ply) {
+  Men men;
+  men_from_board(men, board);
+  return king_captures(board, men, side, ply);
 }
 
 namespace {
@@ -262,7 +271,7 @@ struct LazyFilter {
 
 int captures_of(Board &board, const Men &board_men, int side, const MoveRec *previous, int ply) {
   MoveRec *list = ply_moves(ply);
-  int n = gen_king_captures(board, side, ply);
+  int n = king_captures(board, board_men, side, ply);
   bool in_check_now = in_check(board, side) != 0;
   append_ep_captures(board, side, previous, list, n);
   LazyFilter legal{board_men, side, king_row(board, side) * 8 + king_file(board, side), in_check_now, false, {}};
@@ -284,7 +293,7 @@ int captures_of(Board &board, const Men &board_men, int side, const MoveRec *pre
 
 int check_captures_of(Board &board, const Men &board_men, int side, const MoveRec *previous, int ply) {
   MoveRec *list = ply_moves(ply);
-  int n = gen_king_captures(board, side, ply);
+  int n = king_captures(board, board_men, side, ply);
   append_ep_captures(board, side, previous, list, n);
   int enemy = opponent(side);
   int kf = king_file(board, enemy), kr = king_row(board, enemy);
