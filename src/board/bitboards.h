@@ -72,6 +72,23 @@ inline std::uint64_t attacked_squares(const Men &men, int side, std::uint64_t oc
   return a;
 }
 
+// Whether a man of `by` attacks square k: in_check's answer for a king on k.
+inline bool square_attacked(const Men &men, int by, int k, std::uint64_t occupied) {
+  const int e = by == WHITE ? 1 : -1;
+  if ((pawn_attacks(square_bit(k), opponent(by)) & men_of(men, e * PAWN)) != 0) return true;
+  if ((ATTACKS.knight[k] & men_of(men, e * KNIGHT)) != 0 || (ATTACKS.king[k] & men_of(men, e * KING)) != 0)
+    return true;
+  const std::uint64_t queens = men_of(men, e * QUEEN);
+  const std::uint64_t lines = men_of(men, e * ROOK) | queens, diagonals = men_of(men, e * BISHOP) | queens;
+  if ((lines & (ATTACKS.ray[0][k] | ATTACKS.ray[1][k] | ATTACKS.ray[2][k] | ATTACKS.ray[3][k])) != 0)
+    for (int d = 0; d < 4; ++d)
+      if ((ray_attacks(k, d, occupied) & lines) != 0) return true;
+  if ((diagonals & (ATTACKS.ray[4][k] | ATTACKS.ray[5][k] | ATTACKS.ray[6][k] | ATTACKS.ray[7][k])) != 0)
+    for (int d = 4; d < 8; ++d)
+      if ((ray_attacks(k, d, occupied) & diagonals) != 0) return true;
+  return false;
+}
+
 // The side's men that stand first from their king (on k) on a ray whose next
 // man is an enemy slider moving along it: the pinned men.
 inline std::uint64_t pinned_men(const Men &men, int side, int k, std::uint64_t occupied) {

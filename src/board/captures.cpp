@@ -101,17 +101,6 @@ int pawn_diagonals(int f, int r, const Board &b, int side) {
   return n;
 }
 
-int capture_targets(int kind, int f, int r, const Board &b, int side) {
-  switch (kind) {
-    case PAWN: return pawn_capture_targets(f, r, b, side);
-    case ROOK: return rook_capture_targets(f, r, b, side);
-    case KNIGHT: return knight_capture_targets(f, r, b, side);
-    case BISHOP: return bishop_capture_targets(f, r, b, side, 0);
-    case QUEEN: return queen_capture_targets(f, r, b, side);
-    default: return 0;
-  }
-}
-
 int check_targets(int kind, int f, int r, const Board &b, int side, int kf, int kr) {
   switch (kind) {
     case PAWN: return pawn_check_targets(f, r, b, side, kf, kr);
@@ -272,20 +261,51 @@ struct LazyFilter {
 int captures_of(Board &board, const Men &board_men, int side, const MoveRec *previous, int ply) {
   MoveRec *list = ply_moves(ply);
   int n = king_captures(board, board_men, side, ply);
-  bool in_check_now = in_check(board, side) != 0;
+  const int k = king_row(board, side) * 8 + king_file(board, side);
+  const std::uint64_t occupied = board_men.side[0] | board_men.side[1];
+  bool in_check_now = square_attacked(board_men, opponent(side), k, occupied);
   append_ep_captures(board, side, previous, list, n);
-  LazyFilter legal{board_men, side, king_row(board, side) * 8 + king_file(board, side), in_check_now, false, {}};
+  LazyFilter legal{board_men, side, k, in_check_now, false, {}};
+  // The capture targets of each man in the target generators' order, straight into the list.
   for (std::uint64_t men = side_men(board_men, side); men != 0; men &= men - 1) {
     const int s = std::countr_zero(men);
     std::int32_t moving = board.sq[s];
     int kind = kind_of(moving);
     if (kind == KING) continue;
     int ff = s % 8, fr = s / 8;
-    int count = capture_targets(kind, ff, fr, board, side);
-    const std::uint64_t allowed = count > 0 ? legal.allowed(s) : 0;
-    for (int t = 0; t < count; ++t) {
-      int tf = movegen.targets.at[t].file, tr = movegen.targets.at[t].row;
-      if ((allowed & square_bit(tr * 8 + tf)) != 0) append_piece_move(list, n, moving, ff, fr, tf, tr);
+    auto take = [&](int to) {
+      if ((legal.allowed(s) & square_bit(to)) != 0) append_piece_move(list, n, moving, ff, fr, to & 7, to >> 3);
+    };
+    auto first_on_rays = [&](int first_dir, int last_dir) {
+      for (int d = first_dir; d <= last_dir; ++d) {
+        const std::uint64_t blockers = ATTACKS.ray[d][s] & occupied;
+        if (blockers == 0) continue;
+        const int to = nearest_on_ray(blockers, d);
+        if (enemy_piece(board.sq[to], side)) take(to);
+      }
+    };
+    switch (kind) {
+      case PAWN:
+        if (side == WHITE) {
+          if (fr == 0) break;
+          if (ff > 0 && board.sq[s - 9] < 0) take(s - 9);
+          if (ff < 7 && board.sq[s - 7] < 0) take(s - 7);
+        } else {
+          if (fr == 7) break;
+          if (ff > 0 && board.sq[s + 7] > 0) take(s + 7);
+          if (ff < 7 && board.sq[s + 9] > 0) take(s + 9);
+        }
+        break;
+      case KNIGHT:
+        for (int j = 0; j < GEOMETRY.knight_count[s]; ++j) {
+          const int to = GEOMETRY.knight_square[s][j];
+          if (enemy_piece(board.sq[to], side)) take(to);
+        }
+        break;
+      case ROOK: first_on_rays(0, 3); break;
+      case BISHOP: first_on_rays(4, 7); break;
+      case QUEEN: first_on_rays(0, 7); break;
+      default: break;
     }
   }
   return n;
