@@ -299,10 +299,12 @@ int general_value(int side, const Board &board, const Men &board_men, const Eval
                   [&](int i) { s += queen_score(board, WHITE, i % 8, i / 8, node) + man_term<QUEEN>(wa, ba, i); });
   for_each_square(men[KING - QUEEN],
                   [&](int i) { s -= queen_score(board, BLACK, i % 8, i / 8, node) - man_term<-QUEEN>(wa, ba, i); });
-  for_each_square(men[KING + KING],
-                  [&](int i) { s += king_score(board, board_men, WHITE, i % 8, i / 8, node) + man_term<KING>(wa, ba, i); });
-  for_each_square(men[KING - KING],
-                  [&](int i) { s -= king_score(board, board_men, BLACK, i % 8, i / 8, node) - man_term<-KING>(wa, ba, i); });
+  for_each_square(men[KING + KING], [&](int i) {
+    s += king_score(board, board_men, WHITE, i % 8, i / 8, node) + man_term<KING>(wa, ba, i);
+  });
+  for_each_square(men[KING - KING], [&](int i) {
+    s -= king_score(board, board_men, BLACK, i % 8, i / 8, node) - man_term<-KING>(wa, ba, i);
+  });
   std::memset(eval_work.white_attacks, 0, sizeof eval_work.white_attacks);
   std::memset(eval_work.black_attacks, 0, sizeof eval_work.black_attacks);
 

@@ -90,7 +90,8 @@ constexpr std::array<std::uint64_t, 64> make_boxes() {
   for (int s = 0; s < 64; ++s)
     for (int r = s / 8 - 2; r <= s / 8 + 2; ++r)
       for (int g = s % 8 - 2; g <= s % 8 + 2; ++g)
-        if (g >= 0 && g < 8 && r >= 0 && r < 8 && r * 8 + g != s) box[static_cast<std::size_t>(s)] |= std::uint64_t{1} << (r * 8 + g);
+        if (g >= 0 && g < 8 && r >= 0 && r < 8 && r * 8 + g != s)
+          box[static_cast<std::size_t>(s)] |= std::uint64_t{1} << (r * 8 + g);
   return box;
 }
 constexpr std::array<std::uint64_t, 64> KING_BOX = make_boxes();

@@ -37,7 +37,8 @@ std::vector<MoveRec> tried_moves(Board &b, int side, const CastleRights &rights,
     moves.push_back(m);
   };
   for (int kind = 1; kind <= 2; ++kind)
-    if (rights.flag[first + kind - 1] != 0 && can_castle(side, kind, b, rights.flag[first], rights.flag[first + 1]) == 1)
+    if (rights.flag[first + kind - 1] != 0 &&
+        can_castle(side, kind, b, rights.flag[first], rights.flag[first + 1]) == 1)
       add(4, back, kind == 1 ? 6 : 2, back, kind, 0, 0);
   int o = ep_options(b, last, side);
   if (o == 0 || o == 2) add(last->to_file - 1, side + 2, last->to_file, side == WHITE ? 2 : 5, 0, -1, 0);
