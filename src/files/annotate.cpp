@@ -173,8 +173,9 @@ int ask_choice(const char *question, int first, int second) {
 
 void annotate_games(Book &front_book, int book_on, int mode) {
   const std::string name = ask_file_name("", ".pgn");
-  std::ifstream counted(name, std::ios::binary);
-  if (!counted) {
+  std::ifstream counted;
+  if (is_plain_file(name)) counted.open(name, std::ios::binary);
+  if (!counted.is_open()) {
     std::fputs("\n!!! Cannot Open File !!!\n", stdout);
     return;
   }

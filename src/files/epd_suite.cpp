@@ -2,7 +2,6 @@
 #include "files/epd_suite.h"
 
 #include <cstdlib>
-#include <filesystem>
 #include <cstring>
 
 #include "board/notation.h"
@@ -207,11 +206,8 @@ void run_epd_suite(int skill_white, int skill_black, int qui_depth, int hash_siz
   std::fputs("\nDirectory of EPD Files\n\n", stdout);
   list_directory("tests/*.epd");
   const std::string name = ask_suite_name();
-  // A folder of that name opens but reads as empty, and a pipe would wait
-  // for a writer: only a plain file is a suite that can be opened.
   const std::string path = "tests/" + name;
-  std::error_code error;
-  FileHandle epd(std::filesystem::is_regular_file(path, error) ? std::fopen(path.c_str(), "r") : nullptr);
+  FileHandle epd(is_plain_file(path) ? std::fopen(path.c_str(), "r") : nullptr);
   if (!epd) {
     std::fputs("\n!!! Cannot Open File !!!\n", stdout);
     return;

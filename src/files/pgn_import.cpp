@@ -15,6 +15,7 @@
 #include "board/cover.h"
 #include "board/makemove.h"
 #include "board/movegen.h"
+#include "files/file_handle.h"
 #include "files/file_name.h"
 #include "front/input.h"
 
@@ -436,8 +437,9 @@ bool seek_pgn_game(std::istream &in, int n) {
 
 std::optional<LoadedGame> import_pgn() {
   const std::string name = ask_file_name("", ".pgn");
-  std::ifstream counted(name, std::ios::binary);
-  if (!counted) {
+  std::ifstream counted;
+  if (is_plain_file(name)) counted.open(name, std::ios::binary);
+  if (!counted.is_open()) {
     std::fputs("\n!!! Cannot Open File !!!\n", stdout);
     return std::nullopt;
   }

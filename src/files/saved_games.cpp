@@ -8,6 +8,7 @@
 #include <istream>
 
 #include "files/fen.h"
+#include "files/file_handle.h"
 #include "files/file_name.h"
 #include "files/text_file.h"
 #include "front/state.h"
@@ -210,10 +211,7 @@ std::string read_saved_game(std::istream &in, LoadedGame &out) {
 }
 
 std::string read_saved_game_file(const std::string &path, LoadedGame &out) {
-  // A folder of that name opens but reads as empty, and a pipe would wait
-  // for a writer: only a plain file is a saved game that can be opened.
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return CANNOT_OPEN;
+  if (!is_plain_file(path)) return CANNOT_OPEN;
   std::ifstream in(path, std::ios::binary);
   if (!in) return CANNOT_OPEN;
   return read_saved_game(in, out);

@@ -24,6 +24,8 @@ std::string tail_of(const std::string &text) { return text.substr(text.size() > 
 const std::string SUITE = "8/8/8/8/8/8/8/K1k5 w - - bm Kb1;\n";
 const std::string BOOK = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -\ne2e4{1}\n#END#\n";
 const std::string KINGS = "8/8/8/8/8/8/8/K1k5\n";
+const std::string FOOL = "[Event \"Fool\"]\n[Result \"0-1\"]\n\n1. f3 e5 2. g4 Qh4# 0-1\n";
+const std::string TWO_GAMES = FOOL + "\n[Event \"Short\"]\n\n1. e4 e5 *\n";
 
 }  // namespace
 
@@ -51,10 +53,22 @@ TEST(RobustFiles, EndOfInputInsideEveryFileQuestion) {
       {"selftest\n0\n", "Ignore Entries with > # Total Weighting : "},
       {"selftest\n0\n9\n", "Ignore first # entries : "},
       {"selftest\n0\n9\n0\n", "Number of Entries to Study : "},
+      {"import\n", "\nPlease Input Name:-"},
+      {"import\ntwo\n", "\nPlease Input Name:-Load Which Game Number? [1-2] : "},
+      {"import\ntwo\n7\n", "Load Which Game Number? [1-2] : Load Which Game Number? [1-2] : "},
+      {"annotate\n", "\nPlease Input Name:-"},
+      {"annotate\ntwo\n", "Importing ... OK\nLoad Which Game Number? [1-2, 0=all] : "},
+      {"annotate\ntwo\n1\n", "Game Loaded OK!\nMaximum Thinking Time per Move (s) : "},
+      {"annotate\ntwo\n1\n0\n", "Maximum Thinking Time per Move (s) : Maximum Thinking Time per Move (s) : "},
+      {"annotate\ntwo\n1\n1\n", "Annotate to a file? [Y/N] : "},
+      {"annotate\ntwo\n1\n1\nY\n", "\nDirectory of *.ann Files\n\n\nPlease Input Name:-"},
+      {"study\ntwo\n1\n", "Game Loaded OK!\n(A)ccept Given Move or (R)e-evaluate? : "},
+      {"study\ntwo\n1\nA\n", "(A)ccept Given Move or (R)e-evaluate? : Annotate to a file? [Y/N] : "},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.input);
-    RunResult r = run_program(c.input, {.files = {{"tests/suite.epd", SUITE}, {"book.dat", BOOK}}});
+    RunResult r = run_program(c.input,
+                              {.files = {{"tests/suite.epd", SUITE}, {"book.dat", BOOK}, {"two.pgn", TWO_GAMES}}});
     EXPECT_TRUE(ends_with(r.out, c.question + GOODBYE)) << tail_of(r.out);
     EXPECT_EQ(r.status, 1);
   }
@@ -80,6 +94,10 @@ TEST(RobustFiles, FilesThatCannotBeOpenedLeaveEverythingAsItWas) {
       {"test\nsuite\n", "tests", "suite.epd", cannot},
       {"epdanaly\nsuite\n", "tests", "suite.epd", cannot},
       {"test\nsuite\n0\nyes\n", ".", "suite.out", cannot},
+      {"import\nfool\n", ".", "fool.pgn", cannot},
+      {"annotate\nfool\n", ".", "fool.pgn", cannot},
+      {"study\nfool\n", ".", "fool.pgn", cannot},
+      {"annotate\nfool\n1\nY\nnotes\n", ".", "notes.ann", "\n!!! Cannot Create File !!!\n"},
   };
   const std::string fen = "FEN is: rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3\n";
   for (const Case &c : cases) {
@@ -112,7 +130,7 @@ TEST(RobustFiles, FilesThatCannotBeOpenedLeaveEverythingAsItWas) {
         }
       };
       RunResult r = run_program("e2e4\ndfen\n" + c.command + "dfen\nmoves\n1\n1\nquit\n",
-                                {.files = {{"book.dat", BOOK}, {"tests/suite.epd", SUITE}},
+                                {.files = {{"book.dat", BOOK}, {"tests/suite.epd", SUITE}, {"fool.pgn", FOOL}},
                                  .keep_folder = true,
                                  .prepare = damage_folder});
       EXPECT_EQ(r.status, 1);
