@@ -395,6 +395,11 @@ std::optional<PgnGame> parse_pgn_game(std::istream &in) {
   end_word(p, m);
   if (!m.refused && !m.skipping && (m.comments > 0 || m.variations > 0)) bad_brackets(m);
   if (m.refused) return std::nullopt;
+  // A game without a single move (tags and "*", or tags alone) is no game.
+  if (p.game.moves.empty()) {
+    std::fputs("No Moves in the Game - not Loaded!\n", stdout);
+    return std::nullopt;
+  }
   p.game.result = tags.result;
   p.game.board = p.board;
   p.game.side = p.side;

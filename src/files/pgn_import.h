@@ -22,9 +22,10 @@ struct PgnGame {
 // move text up to the next tag line (left unread) or the end. A tag line
 // begins with "[" and a capital letter.
 // Returns nothing, after printing why, when a move cannot be read or is
-// illegal, the brackets do not match, or the game starts from a set-up
-// position; and nothing when the stream ends before any move text. A refused
-// game is still read to its end, so the stream is left at the next game.
+// illegal, the brackets do not match, the game starts from a set-up
+// position or its move text holds no move; and nothing, silently, when the
+// stream ends right after the tag lines. A refused game is still read to
+// its end, so the stream is left at the next game.
 std::optional<PgnGame> parse_pgn_game(std::istream &in);
 
 // The games from the stream's position on: a game is one or more tag lines

@@ -231,6 +231,8 @@ TEST(Annotate, FilesThatCannotBeReadOrWritten) {
        {Case{"annotate\nnone\nquit\n", {}, "Please Input Name:-\n!!! Cannot Open File !!!\n"},
         Case{"annotate\nbad\nquit\n", {{"bad.pgn", pgn("1-0", "1. e5")}},
              "Importing ... OK\nError in parsing move e5!\nError loading game!\n"},
+        Case{"annotate\nempty\nquit\n", {{"empty.pgn", pgn("1-0", "")}},
+             "Importing ... OK\nNo Moves in the Game - not Loaded!\nError loading game!\n"},
         Case{"annotate\ntwo\n0\n1\nn\nquit\n", {{"two.pgn", bad_second}, {"book.dat", e4_e5_book}},
              "Problem in PGN - Move Ke5 unresolved\nError in parsing move Ke5!\nError loading game 2!\n"},
         Case{"annotate\none\n1\ny\nout\nquit\n", {{"one.pgn", pgn("1-0", "1. e4")}, {"out.ann/keep", ""}},

@@ -166,8 +166,7 @@ TEST(PgnImport, MoveTextPassesOverMarksCommentsVariationsAndGlyphs) {
                  Case{"1. e4 ; d4 d5 {\n e5 2. Nf3", 3},
                  Case{"1. e4\n%e5 ignored\ne5 2. Nf3", 3},
                  Case{"1. e4 e5\r\n2. Nf3 Nc6\r\n", 4},
-                 Case{"1. e4 {[%clk 0:05:00]} e5 {\n[%clk 0:05:00]\n[note] } 2. Nf3", 3},
-                 Case{"*", 0}, Case{"", 0}}) {
+                 Case{"1. e4 {[%clk 0:05:00]} e5 {\n[%clk 0:05:00]\n[note] } 2. Nf3", 3}}) {
     Parsed p = parse_moves(c.text);
     ASSERT_TRUE(p.ok) << c.text << ": " << p.out;
     EXPECT_EQ(p.game.moves.size(), c.plies) << c.text;
@@ -193,6 +192,10 @@ TEST(PgnImport, RefusedGamesAndTheirMessages) {
                  Case{"[Event \"x\"]\n\n1. e4 e5 2. --\n", "Error in parsing move --!\n"},
                  Case{"[Event \"x\"]\n[SetUp \"1\"]\n[FEN \"8/8/8/8/8/8/8/K1k5 w - - 0 1\"]\n\n1. Kb1\n",
                       "Game Starts from a Set-up Position (FEN Tag) - not Loaded!\n"},
+                 // Move text without a move.
+                 Case{"[Event \"x\"]\n\n*\n", "No Moves in the Game - not Loaded!\n"},
+                 Case{"[Event \"x\"]\n\n{only a comment} 1-0\n", "No Moves in the Game - not Loaded!\n"},
+                 Case{"[Event \"x\"]\n\n", "No Moves in the Game - not Loaded!\n"},
                  Case{"[Event \"x\"]\n", ""}, Case{"", ""}}) {
     Parsed p = parse(c.text);
     EXPECT_FALSE(p.ok) << c.text;
