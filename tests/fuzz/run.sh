@@ -2,7 +2,9 @@
 # Runs every fuzz target of a fuzz build: first each file of its seed corpus
 # once (the regression run), then fuzzing for a fixed time, all targets side
 # by side. Prints the executions per target; fails when any target found a
-# fault. Usage: tests/fuzz/run.sh BUILD_FOLDER SECONDS
+# fault. The command loop's target forks the whole program for each input,
+# a hundred times slower than the readers, so it fuzzes three times as long.
+# Usage: tests/fuzz/run.sh BUILD_FOLDER SECONDS
 # Inputs found to fail land in BUILD_FOLDER/fuzz-crashes; a fault once mended
 # keeps its input as a file of tests/fuzz/corpus/<target>.
 set -uo pipefail
@@ -39,13 +41,15 @@ for target in "${targets[@]}"; do
   fi
 done
 
-echo "== fuzzing: ${seconds}s per target"
+echo "== fuzzing: ${seconds}s per target, $((3 * seconds))s for the loop"
 pids=()
 for target in "${targets[@]}"; do
   name=${target#fuzz_}
   work="$build/fuzz-corpus/$name"
   mkdir -p "$work"
-  "$build/tests/fuzz/$target" $(options "$target") -max_total_time="$seconds" \
+  time_for=$seconds
+  [ "$name" = loop ] && time_for=$((3 * seconds))
+  "$build/tests/fuzz/$target" $(options "$target") -max_total_time="$time_for" \
     -artifact_prefix="$crashes/$name-" "$work" "$here/corpus/$name" > "$logs/$name.log" 2>&1 &
   pids+=($!)
 done
