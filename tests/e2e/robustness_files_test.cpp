@@ -98,6 +98,8 @@ TEST(RobustFiles, FilesThatCannotBeOpenedLeaveEverythingAsItWas) {
       {"annotate\nfool\n", ".", "fool.pgn", cannot},
       {"study\nfool\n", ".", "fool.pgn", cannot},
       {"annotate\nfool\n1\nY\nnotes\n", ".", "notes.ann", "\n!!! Cannot Create File !!!\n"},
+      // The one move is in the book: no search, then the book is saved.
+      {"annotate\nopening\n1\nN\n", ".", "book.dat", "Saving Opening Book!\nFailed to save opening book \"book.dat\"\n"},
   };
   const std::string fen = "FEN is: rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3\n";
   for (const Case &c : cases) {
@@ -130,13 +132,16 @@ TEST(RobustFiles, FilesThatCannotBeOpenedLeaveEverythingAsItWas) {
         }
       };
       RunResult r = run_program("e2e4\ndfen\n" + c.command + "dfen\nmoves\n1\n1\nquit\n",
-                                {.files = {{"book.dat", BOOK}, {"tests/suite.epd", SUITE}, {"fool.pgn", FOOL}},
+                                {.files = {{"book.dat", BOOK}, {"tests/suite.epd", SUITE}, {"fool.pgn", FOOL},
+                                           {"opening.pgn", "[Event \"Opening\"]\n\n1. e4 *\n"}},
                                  .keep_folder = true,
                                  .prepare = damage_folder});
       EXPECT_EQ(r.status, 1);
       EXPECT_TRUE(contains_in_order(r.out, {fen, c.message, fen, " 1.   E2 - E4       .......\n"}));
       const fs::path folder = fs::path(r.folder) / c.folder;
-      EXPECT_EQ(read_file((fs::path(r.folder) / "book.dat").string()), BOOK);
+      if (c.file != "book.dat") {
+        EXPECT_EQ(read_file((fs::path(r.folder) / "book.dat").string()), BOOK);
+      }
       EXPECT_EQ(read_file((fs::path(r.folder) / ".stderr").string()), "");
       switch (damage) {
         case FILE_IS_A_FOLDER: EXPECT_TRUE(fs::is_directory(folder / c.file)); break;
