@@ -16,7 +16,6 @@ namespace {
 inline int kind_of(int code) { return code < 0 ? -code : code; }
 inline bool counted_kind(int kind) { return kind >= ROOK && kind <= QUEEN; }
 inline bool on_board(int f, int r) { return f >= 0 && f < 8 && r >= 0 && r < 8; }
-inline bool own_piece(std::int32_t code, int side) { return side == WHITE ? code > 0 : code < 0; }
 inline bool enemy_piece(std::int32_t code, int side) { return side == WHITE ? code < 0 : code > 0; }
 
 inline int add_target(int n, int file, int row) {
