@@ -207,7 +207,7 @@ void annotate_games(Book &front_book, int book_on, int mode) {
   if (!run.accept) run.seconds = input_number_between("Maximum Thinking Time per Move (s) : ", 1, MAX_SECONDS);
   if (ask_choice("Annotate to a file? [Y/N] : ", 'Y', 'N') == 'Y') {
     const std::string ann_name = ask_file_name("", ".ann");
-    run.ann.reset(std::fopen(ann_name.c_str(), "w"));
+    run.ann = open_for_writing(ann_name, "w");
     if (!run.ann) {
       std::fputs("\n!!! Cannot Create File !!!\n", stdout);
       return;

@@ -219,7 +219,7 @@ void run_epd_suite(int skill_white, int skill_black, int qui_depth, int hash_siz
   FileHandle log;
   if (wants_log(log_name)) {
     std::fputs("Appending to output file!\n", stdout);
-    log.reset(std::fopen(log_name.c_str(), "w"));
+    log = open_for_writing(log_name, "w");
     if (!log) {
       std::fputs("\n!!! Cannot Open File !!!\n", stdout);
       return;

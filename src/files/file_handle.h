@@ -1,4 +1,5 @@
-// An open C file that closes itself, and the test that a path is a file to read.
+// An open C file that closes itself, and the tests that a path is a file to
+// read or a place to write one.
 #pragma once
 #include <cstdio>
 #include <filesystem>
@@ -15,4 +16,14 @@ using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 inline bool is_plain_file(const std::string &path) {
   std::error_code error;
   return std::filesystem::is_regular_file(path, error);
+}
+
+// Opens `path` for writing with `mode` ("w" or "wb"), or gives null. A path
+// that exists and is no plain file is refused before it is opened: opening a
+// pipe for writing would wait for a reader, and a folder cannot be written.
+inline FileHandle open_for_writing(const std::string &path, const char *mode) {
+  std::error_code error;
+  const std::filesystem::file_status st = std::filesystem::status(path, error);
+  if (std::filesystem::exists(st) && !std::filesystem::is_regular_file(st)) return FileHandle{};
+  return FileHandle(std::fopen(path.c_str(), mode));
 }

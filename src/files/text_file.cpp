@@ -5,10 +5,13 @@
 
 #include <cstdio>
 
+#include "files/file_handle.h"
+
 bool write_text_file(const std::string &path, const std::string &text) {
   const std::string temporary = path + ".tmp";
-  std::FILE *f = std::fopen(temporary.c_str(), "wb");
-  if (f == nullptr) return false;
+  FileHandle handle = open_for_writing(temporary, "wb");
+  if (!handle) return false;
+  std::FILE *f = handle.release();
   // On the disk before the rename, so that a crash leaves the old file or the new.
   bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0 &&
                  fsync(fileno(f)) == 0;

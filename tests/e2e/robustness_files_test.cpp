@@ -159,6 +159,44 @@ TEST(RobustFiles, FilesThatCannotBeOpenedLeaveEverythingAsItWas) {
   }
 }
 
+// A pipe where a dialogue reads or writes a file: opening it would wait for
+// the other end, so it is refused like any file that cannot be opened, and
+// the pipe stays.
+TEST(RobustFiles, APipeInPlaceOfAFileNeverMakesADialogueWait) {
+  struct Case {
+    std::string command;  // with its answers
+    std::string pipe;     // relative path of the pipe
+    std::string message;
+  };
+  const std::string cannot = "\n!!! Cannot Open File !!!\n";
+  const std::vector<Case> cases = {
+      {"save\ngame\n", "games/game.chs.tmp", cannot},
+      {"load\nsample\n", "games/sample.chs", cannot},
+      {"test\nsuite\n", "tests/suite.epd", cannot},
+      {"test\nsuite\n0\nyes\n", "suite.out", cannot},
+      {"import\nfool\n", "fool.pgn", cannot},
+      {"annotate\nfool\n1\nY\nnotes\n", "notes.ann", "\n!!! Cannot Create File !!!\n"},
+  };
+  const std::string fen = "FEN is: rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3\n";
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.command);
+    RunResult r = run_program("e2e4\ndfen\n" + c.command + "dfen\nquit\n",
+                              {.files = {{"book.dat", BOOK}, {"tests/suite.epd", SUITE}, {"fool.pgn", FOOL}},
+                               .keep_folder = true,
+                               .timeout_seconds = 20,
+                               .prepare = [&](const std::string &root) {
+                                 const fs::path pipe = fs::path(root) / c.pipe;
+                                 fs::create_directories(pipe.parent_path());
+                                 fs::remove(pipe);
+                                 ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+                               }});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(contains_in_order(r.out, {fen, c.message, fen}));
+    EXPECT_EQ(fs::status(fs::path(r.folder) / c.pipe).type(), fs::file_type::fifo);
+    remove_folder(r.folder);
+  }
+}
+
 // The computer playing both sides past move 500, switched off and on again
 // ("both" and "coff") to keep it going: it fills the game record to its last
 // ply and then says so at every turn, and nothing is written past it.
