@@ -31,12 +31,10 @@ struct Builder {
 void add_move(Builder &b, const std::string &key, const MoveRec &m) {
   auto [it, fresh] = b.entry_of.try_emplace(key, b.book.size());
   if (fresh) b.book.push_back({key, {}});
-  std::vector<MoveRec> &moves = b.book[it->second].moves;
-  for (MoveRec &known : moves) {
-    if (moves_alike(&known, &m) == 1) {
-      ++known.score;
-      return;
-    }
+  BookNode &node = b.book[it->second];
+  if (MoveRec *known = find_book_move(node, m)) {
+    ++known->score;
+    return;
   }
   MoveRec entry{};
   entry.from_file = m.from_file;
@@ -45,7 +43,7 @@ void add_move(Builder &b, const std::string &key, const MoveRec &m) {
   entry.to_row = m.to_row;
   entry.promote = m.promote;
   entry.score = 1;
-  moves.push_back(entry);
+  node.moves.push_back(entry);
 }
 
 bool fail(const char *file, int line_number, const std::string &why) {

@@ -204,3 +204,13 @@ const BookNode *find_book_entry(const Book &book, const std::string &text) {
 BookNode *find_book_entry(Book &book, const std::string &text) {
   return const_cast<BookNode *>(find_book_entry(static_cast<const Book &>(book), text));
 }
+
+const MoveRec *find_book_move(const BookNode &node, const MoveRec &m) {
+  for (const MoveRec &known : node.moves)
+    if (moves_alike(&known, &m) == 1) return &known;
+  return nullptr;
+}
+
+MoveRec *find_book_move(BookNode &node, const MoveRec &m) {
+  return const_cast<MoveRec *>(find_book_move(static_cast<const BookNode &>(node), m));
+}

@@ -76,7 +76,7 @@ int book_move_status(const Board &b, int side, const CastleRights &castle, const
                      const MoveRec &tested, const Book &book) {
   const BookNode *node = find_position(book, b, side, castle, last_move);
   if (node == nullptr) return 0;
-  for (const MoveRec &m : node->moves)
-    if (moves_alike(&m, &tested) == 1) return m.score > 0 ? 1 : -1;
-  return 0;
+  const MoveRec *m = find_book_move(*node, tested);
+  if (m == nullptr) return 0;
+  return m->score > 0 ? 1 : -1;
 }

@@ -24,11 +24,10 @@ bool learn_move(Book &book, const std::string &text, const MoveRec &played) {
     book.push_back({text, {learned}});
     return true;
   }
-  for (MoveRec &m : node->moves) {
-    if (moves_alike(&m, &played) != 1) continue;
-    if (m.score > 0) {
+  if (MoveRec *m = find_book_move(*node, played)) {
+    if (m->score > 0) {
       std::fputs("Existing Score Updated!\n", stdout);
-      if (m.score < INT32_MAX) ++m.score;
+      if (m->score < INT32_MAX) ++m->score;
     } else {
       std::fputs("Existing Move Ignored (Zero Score)!\n", stdout);
     }

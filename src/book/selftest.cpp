@@ -55,10 +55,9 @@ void study(const BookNode &entry, int number, long total, int seconds) {
   std::fputs("Suggested Best Move = ", stdout);
   printmove(&move);
   std::printf("  Move Score = %ld\n", static_cast<long>(move.score));
-  for (const MoveRec &m : entry.moves) {
-    if (moves_alike(&move, &m) == 0) continue;
+  if (const MoveRec *m = find_book_move(entry, move)) {
     // An entry whose weights add up to nothing gives each of its moves no share.
-    const long share = total > 0 ? m.score * 100L / total : 0;
+    const long share = total > 0 ? m->score * 100L / total : 0;
     std::printf("Book Move! (%ld%%)\n", share);
     return;
   }

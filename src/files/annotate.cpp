@@ -65,11 +65,9 @@ bool learn(Run &run, const Board &board, int side, const CastleRights &castle, c
     // is put in front unless the entry holds it already (the book's own
     // proposal does).
     for (const MoveRec *wanted : {&played, static_cast<const MoveRec *>(&learned)}) {
-      for (MoveRec &m : entry->moves) {
-        if (moves_alike(&m, wanted) == 1) {
-          ++m.score;
-          return false;
-        }
+      if (MoveRec *m = find_book_move(*entry, *wanted)) {
+        ++m->score;
+        return false;
       }
     }
     entry->moves.insert(entry->moves.begin(), learned);
