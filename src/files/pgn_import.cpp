@@ -15,6 +15,7 @@
 #include "board/cover.h"
 #include "board/makemove.h"
 #include "board/movegen.h"
+#include "book/book_line.h"
 #include "files/file_handle.h"
 #include "files/file_name.h"
 #include "front/input.h"
@@ -244,34 +245,27 @@ Reading read_castling(const Parser &p, const std::string &t, Wanted &w) {
   return Reading::move;
 }
 
-// Finds the wanted move among the legal moves and plays it.
+// Finds the wanted move among the legal moves and plays it. A king's step
+// written as a king move is no castling, and castling written out is no
+// king's step.
 bool play_if_legal(Parser &p, const Wanted &w) {
-  const int back = p.side == WHITE ? 0 : 2;
-  const int count = gen_moves(p.board, p.side, p.castle.flag[back], p.castle.flag[back + 1],
-                              p.has_last ? &p.last : nullptr, 1, 0);
-  const MoveRec *list = ply_moves(0);
-  for (int i = 0; i < count; ++i) {
-    const MoveRec &g = list[i];
-    if (g.from_file != w.from_file || g.from_row != w.from_row || g.to_file != w.to_file || g.to_row != w.to_row ||
-        g.castle != w.castle || (g.promote != 0) != (w.promote != 0))
-      continue;
-    MoveRec m{};
-    m.from_file = g.from_file;
-    m.from_row = g.from_row;
-    m.to_file = g.to_file;
-    m.to_row = g.to_row;
-    m.castle = g.castle;
-    m.ep = g.ep;
-    m.promote = w.promote;
-    make_move(p.board, &m, p.side);
-    p.castle = rights_after(p.castle, m);
-    p.game.moves.push_back(m);
-    p.last = m;
-    p.has_last = true;
-    p.side = opponent(p.side);
-    return true;
-  }
-  return false;
+  MoveRec wanted{};
+  wanted.from_file = w.from_file;
+  wanted.from_row = w.from_row;
+  wanted.to_file = w.to_file;
+  wanted.to_row = w.to_row;
+  wanted.promote = w.promote;
+  MoveRec m;
+  if (!find_legal_move(p.board, p.side, p.castle, p.has_last ? &p.last : nullptr, wanted, m)) return false;
+  if (m.castle != w.castle) return false;
+  m.score = 0;
+  make_move(p.board, &m, p.side);
+  p.castle = rights_after(p.castle, m);
+  p.game.moves.push_back(m);
+  p.last = m;
+  p.has_last = true;
+  p.side = opponent(p.side);
+  return true;
 }
 
 bool contains(const std::string &t, const char *part) { return t.find(part) != std::string::npos; }
