@@ -15,8 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "board/line.h"
+#include "board/position_text.h"
 #include "book/book.h"
-#include "book/book_line.h"
 
 namespace {
 

@@ -15,10 +15,10 @@
 #include "board/makemove.h"
 #include "board/movegen.h"
 #include "board/notation.h"
+#include "board/position_text.h"
 #include "board/random.h"
 #include "board/setup.h"
-#include "book/book.h"
-#include "files/file_handle.h"
+#include "io/file_handle.h"
 #include "search/bench.h"
 
 namespace {

@@ -4,12 +4,10 @@
 #include "board/repetition.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "board/keys.h"
 #include "board/makemove.h"
 #include "board/movegen.h"
-#include "front/state.h"
 
 void record_position(RepetitionLists &lists, int side, std::int32_t key_a, std::int32_t key_b) {
   // The room covers a full game plus a search path; beyond it a recording is dropped.
@@ -104,7 +102,7 @@ const MoveRec *entry_before(int n) {
 }  // namespace
 
 int check_repetition(int side, int move_number, const Board &current, const CastleRights &rights,
-                     const CastleRights *rights_before, int computer_moved) {
+                     const CastleRights *rights_before) {
   const int slot = std::min(2 * move_number + side - 3, HISTORY_SIZE);
   if (slot < 0) return 0;
   Board scratch = current;
@@ -119,14 +117,5 @@ int check_repetition(int side, int move_number, const Board &current, const Cast
     unmake_move(scratch, &m, mover);
     if (game_position(scratch, mover, rights_before[n - 1], entry_before(n - 1)) == now) ++earlier;
   }
-  const int found = earlier >= 2 ? 1 : 0;
-  if (found != 0) {
-    if (xboard_mode != 0)
-      std::fputs("1/2-1/2 {Draw by repetition}\n", stdout);
-    else if (computer_moved == 1)
-      std::fputs("\nDRAW by repetition!\n", stdout);
-    else
-      std::fputs("You May Claim DRAW by repetition!\n", stdout);
-  }
-  return found;
+  return earlier >= 2 ? 1 : 0;
 }

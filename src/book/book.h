@@ -24,5 +24,3 @@ BookNode *find_book_entry(Book &book, const std::string &text);
 // The move of `node` alike `m` (same squares and promotion piece), or null.
 const MoveRec *find_book_move(const BookNode &node, const MoveRec &m);
 MoveRec *find_book_move(BookNode &node, const MoveRec &m);
-// Position text: FEN placement, side, castling and en-passant fields.
-std::string make_fen(const Board &b, int side, const CastleRights &castle, const MoveRec *last_move);

@@ -5,8 +5,9 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "board/line.h"
+#include "board/position_text.h"
 #include "board/random.h"
-#include "book/book_line.h"
 
 namespace {
 

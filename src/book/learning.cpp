@@ -5,9 +5,10 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "board/line.h"
 #include "board/makemove.h"
 #include "board/moves.h"
-#include "book/book_line.h"
+#include "board/position_text.h"
 
 namespace {
 

@@ -11,11 +11,12 @@
 #include "board/board.h"
 #include "board/makemove.h"
 #include "board/notation.h"
+#include "board/position_text.h"
 #include "book/book_moves.h"
-#include "files/file_handle.h"
-#include "files/file_name.h"
 #include "files/pgn_import.h"
-#include "front/input.h"
+#include "io/file_handle.h"
+#include "io/file_name.h"
+#include "io/input.h"
 #include "search/analysis.h"
 
 namespace {

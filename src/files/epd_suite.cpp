@@ -5,10 +5,10 @@
 #include <cstring>
 
 #include "board/notation.h"
-#include "files/file_handle.h"
-#include "files/file_name.h"
-#include "files/listing.h"
-#include "front/input.h"
+#include "io/file_handle.h"
+#include "io/file_name.h"
+#include "io/input.h"
+#include "io/listing.h"
 #include "search/alphabeta.h"
 #include "search/analysis.h"
 

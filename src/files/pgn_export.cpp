@@ -4,11 +4,10 @@
 #include <cstdio>
 
 #include "board/moves.h"
-#include "files/file_name.h"
-#include "files/listing.h"
 #include "files/saved_games.h"
-#include "files/text_file.h"
-#include "front/state.h"
+#include "io/file_name.h"
+#include "io/listing.h"
+#include "io/text_file.h"
 
 namespace {
 std::string coordinates(const MoveRec &m) {

@@ -13,12 +13,12 @@
 #include "board/attacks.h"
 #include "board/board.h"
 #include "board/cover.h"
+#include "board/line.h"
 #include "board/makemove.h"
 #include "board/movegen.h"
-#include "book/book_line.h"
-#include "files/file_handle.h"
-#include "files/file_name.h"
-#include "front/input.h"
+#include "io/file_handle.h"
+#include "io/file_name.h"
+#include "io/input.h"
 
 namespace {
 

@@ -8,10 +8,9 @@
 #include <istream>
 
 #include "files/fen.h"
-#include "files/file_handle.h"
-#include "files/file_name.h"
-#include "files/text_file.h"
-#include "front/state.h"
+#include "io/file_handle.h"
+#include "io/file_name.h"
+#include "io/text_file.h"
 
 namespace {
 const char *const HEADER = "#VARNHOLT SAVEGAME#";

@@ -11,6 +11,9 @@
 #include "board/board.h"
 #include "board/moves.h"
 
+// Folder of saved and exported games, with a trailing path separator.
+inline constexpr char games_folder[] = "games/";
+
 // A game as a file holds it, apart from its plies.
 struct SavedGameState {
   std::int32_t move_number = 1;  // the full move now to be played, from 1

@@ -10,21 +10,22 @@
 
 #include "board/attacks.h"
 #include "board/board.h"
+#include "board/hashtable.h"
 #include "board/moves.h"
 #include "board/random.h"
-#include "board/hashtable.h"
 #include "book/book.h"
 #include "eval/tables.h"
 #include "front/clocks.h"
 #include "front/computer.h"
 #include "front/entry.h"
 #include "front/file_commands.h"
-#include "front/input.h"
 #include "front/position.h"
 #include "front/screens.h"
 #include "front/session.h"
 #include "front/state.h"
 #include "front/xboard.h"
+#include "io/input.h"
+#include "io/run_end.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ void new_game(FrontState &fs) {
   fs.settings.search_depth = 5;
   fs.settings.timer_on = 0;
   clear_xboard_clocks();
-  if (xboard_mode) {
+  if (output_mode == OutputMode::xboard) {
     fs.settings.computer_side = 2;
     fs.settings.computer_enabled = 1;
   } else {
@@ -122,11 +123,11 @@ void mark_check(FrontState &fs) {
   if (checked) {
     fs.pass.check_state = 1;
     if (no_legal_move(side, b, -1, fs.pass.ep_file, fs.pass.ep_row) == 0) {
-      if (!xboard_mode) std::fputs("+", stdout);
+      if (output_mode == OutputMode::console) std::fputs("+", stdout);
       return;
     }
   }
-  if (!xboard_mode) std::fputs(checked ? "#" : "$", stdout);
+  if (output_mode == OutputMode::console) std::fputs(checked ? "#" : "$", stdout);
   s.automoves_left = 0;
   fs.pass.check_state = checked ? 2 : 3;
   s.computer_side = 0;
@@ -144,7 +145,7 @@ struct Command {
   Condition allowed;  // null: always
 };
 
-bool in_xboard_mode(const FrontState &) { return xboard_mode != 0; }
+bool in_xboard_mode(const FrontState &) { return output_mode == OutputMode::xboard; }
 bool white_may_castle_queen_side(const FrontState &fs) {
   return fs.game.side_to_move == 1 && fs.game.castle.flag[1] == 1;
 }
@@ -295,11 +296,11 @@ void command_loop(FrontState &fs) {
     Settings &s = fs.settings;
     board_from_squares(g.work_board, g.position);
     charge_clocks(fs);
-    if (!xboard_mode) std::printf("\n[%d]%s", g.move_number, g.side_to_move == 1 ? "W" : "B");
+    if (output_mode == OutputMode::console) std::printf("\n[%d]%s", g.move_number, g.side_to_move == 1 ? "W" : "B");
     fs.pass.check_state = 0;
     find_ep_target(fs);
     mark_check(fs);
-    if (!xboard_mode) std::fputs(":>", stdout);
+    if (output_mode == OutputMode::console) std::fputs(":>", stdout);
 
     const char *command = line;
     if (s.computer_enabled && (s.computer_side == g.side_to_move || s.computer_side == 3)) {
@@ -350,7 +351,7 @@ int main(int argc, char **argv) {
   fs.game.book = load_book();
   for (int i = 1; i < argc; ++i) apply_option(fs.settings, argv[i]);
 
-  if (!xboard_mode) {
+  if (output_mode == OutputMode::console) {
     std::fputs("\n\nWelcome to Varnholt v8.0!\n", stdout);
     std::fputs("-------------------------\n", stdout);
   }

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "front/input.h"
+#include "io/input.h"
 
 namespace {
 // The driven clock of VARNHOLT_CLOCK, read once.
@@ -66,7 +66,7 @@ void charge_clocks(FrontState &fs) {
   charge(clock_of(g, opponent(g.side_to_move)), now - g.clock_stamp);
   g.clock_stamp = now;
   g.clock_side = g.side_to_move;
-  if (xboard_mode) return;
+  if (output_mode == OutputMode::xboard) return;
   std::printf("White: %ds  Black: %ds\n", g.clock_white, g.clock_black);
   if (g.clock_black <= 0) std::fputs("BLACK is out of time!\n", stdout);
   if (g.clock_white <= 0) std::fputs("WHITE is out of time!\n", stdout);

@@ -85,11 +85,12 @@ void play_move(FrontState &fs, const MoveRec &m) {
     s.timer_on = 0;
     if (s.learn_on == 1 && g.from_start == 1) learn_book(g.side_to_move, g.move_number, g.book);
   }
-  if (check_repetition(g.side_to_move, g.move_number, g.work_board, g.castle, g.castle_before, 1) == 1) {
+  if (check_repetition(g.side_to_move, g.move_number, g.work_board, g.castle, g.castle_before) == 1) {
+    announce_repetition(1);
     s.computer_side = 0;
     s.automoves_left = 0;
   }
-  if (!xboard_mode) {
+  if (output_mode == OutputMode::console) {
     print_board(g.work_board);
     std::fputs("\n", stdout);
   }
@@ -122,10 +123,10 @@ void comp_command(FrontState &fs) {
   // A move that could not be recorded must not be searched for play (an
   // interface would take it as made).
   if (entitled_to_play(fs) && refuse_when_history_full(fs)) return;
-  if (!xboard_mode) std::fputs("Thinking ", stdout);
+  if (output_mode == OutputMode::console) std::fputs("Thinking ", stdout);
   // The interface's "time" and "otim" name the computer's own clock and its
   // opponent's, whichever side was to move when they came.
-  if (xboard_mode && !hint) apply_xboard_clocks(fs);
+  if (output_mode == OutputMode::xboard && !hint) apply_xboard_clocks(fs);
 
   const int min_depth = (hint || s.timer_on) ? 1 : s.search_depth - 1;
   const int budget = move_time_budget(fs);
@@ -140,7 +141,7 @@ void comp_command(FrontState &fs) {
   free_list(root.lists);
 
   bool play = true;
-  if (xboard_mode) {
+  if (output_mode == OutputMode::xboard) {
     if (hint) {
       std::fputs("Hint: ", stdout);
       print_coord(&move);

@@ -13,7 +13,7 @@
 #include "board/moves.h"
 #include "board/repetition.h"
 #include "book/learning.h"
-#include "front/input.h"
+#include "io/input.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ void learn_from_mate(FrontState &fs, int mated_side) {
 void finish_move(FrontState &fs, int ep_file, int ep_row, const char *note) {
   GameState &g = fs.game;
   Settings &s = fs.settings;
-  if (xboard_mode) s.computer_enabled = 1;
+  if (output_mode == OutputMode::xboard) s.computer_enabled = 1;
   const int mover = g.side_to_move;
   if (announce_check(opponent(mover), g.work_board, ep_file, ep_row) == 1) {
     learn_from_mate(fs, opponent(mover));
@@ -62,7 +62,8 @@ void finish_move(FrontState &fs, int ep_file, int ep_row, const char *note) {
   g.side_to_move = opponent(mover);
   if (g.side_to_move == WHITE) ++g.move_number;
   if (note != nullptr) std::fputs(note, stdout);
-  if (check_repetition(g.side_to_move, g.move_number, g.work_board, g.castle, g.castle_before, 0) == 1) {
+  if (check_repetition(g.side_to_move, g.move_number, g.work_board, g.castle, g.castle_before) == 1) {
+    announce_repetition(0);
     s.computer_side = 0;
     s.automoves_left = 0;
   }
@@ -103,13 +104,22 @@ int announce_check(int side, Board &b, int ep_file, int ep_row) {
   count_pieces(b);
   if (in_check(b, side) == 0) return 0;
   if (no_legal_move(side, b, -1, ep_file, ep_row) == 1) {
-    if (!xboard_mode) std::fputs("\nCHECKMATE!!", stdout);
+    if (output_mode == OutputMode::console) std::fputs("\nCHECKMATE!!", stdout);
     else if (side == WHITE) std::fputs("\n0-1 {Black mates}\n", stdout);
     else std::fputs("\n1-0 {White mates}\n", stdout);
     return 1;
   }
-  if (!xboard_mode) std::fputs("\nCheck!", stdout);
+  if (output_mode == OutputMode::console) std::fputs("\nCheck!", stdout);
   return 0;
+}
+
+void announce_repetition(int computer_moved) {
+  if (output_mode == OutputMode::xboard)
+    std::fputs("1/2-1/2 {Draw by repetition}\n", stdout);
+  else if (computer_moved == 1)
+    std::fputs("\nDRAW by repetition!\n", stdout);
+  else
+    std::fputs("You May Claim DRAW by repetition!\n", stdout);
 }
 
 void castle_entry(FrontState &fs, int kind) {

@@ -17,6 +17,9 @@ int quap(int side);
 // Announces check or checkmate of `side` on `b` (en-passant target of the
 // last move, or -1, -1); returns 1 at checkmate, else 0.
 int announce_check(int side, Board &b, int ep_file, int ep_row);
+// Announces a third repetition found by check_repetition; computer_moved
+// picks the console wording (a draw, or the opponent's right to claim one).
+void announce_repetition(int computer_moved);
 
 // kind 1 king side, 2 queen side, for the side to move.
 void castle_entry(FrontState &fs, int kind);

@@ -5,16 +5,17 @@
 #include <cstring>
 #include <string>
 
+#include "board/position_text.h"
 #include "book/book.h"
-#include "book/selftest.h"
 #include "files/annotate.h"
 #include "files/epd_suite.h"
 #include "files/fen.h"
 #include "files/pgn_export.h"
 #include "files/pgn_import.h"
 #include "files/saved_games.h"
+#include "files/selftest.h"
 #include "front/game_install.h"
-#include "front/input.h"
+#include "io/input.h"
 
 namespace {
 // Longer than any placement; the rest of a longer word is read and dropped.

@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "board/makemove.h"
 #include "board/cover.h"
+#include "board/makemove.h"
 #include "board/notation.h"
 #include "eval/evaluate.h"
-#include "front/input.h"
+#include "io/input.h"
 
 namespace {
 bool on_board(int file, int row) { return file >= 0 && file < 8 && row >= 0 && row < 8; }
@@ -100,7 +100,7 @@ void retake_command(FrontState &fs, const char *line) {
   g.side_to_move = target % 2 == 0 ? WHITE : BLACK;
   // Going to the current position takes nothing back: its rights stay.
   if (target < current) g.castle = g.castle_before[target];
-  if (!xboard_mode) print_board(g.work_board);
+  if (output_mode == OutputMode::console) print_board(g.work_board);
 }
 
 void analy_command(FrontState &fs) {

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "front/input.h"
 #include "front/xboard.h"
+#include "io/input.h"
 
 namespace {
 void print_lines(const char *const *lines, std::size_t count) {

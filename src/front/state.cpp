@@ -1,10 +1,7 @@
-// The front end's two globals, read by the other subsystems.
+// The guard on the game record's room and the game's last move.
 #include "front/state.h"
 
 #include <cstdio>
-
-int xboard_mode = 0;
-char games_folder[16] = "games/";
 
 bool refuse_when_history_full(FrontState &fs) {
   const GameState &g = fs.game;

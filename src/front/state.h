@@ -7,6 +7,7 @@
 #include "board/board.h"
 #include "board/moves.h"
 #include "book/book.h"
+#include "io/output_mode.h"
 
 struct Settings {
   int skill_white = 12;
@@ -62,11 +63,6 @@ struct FrontState {
   GameState game;
   LoopPass pass;
 };
-
-// Set by the xboard command and never cleared.
-extern int xboard_mode;
-// Folder of saved and exported games, with a trailing path separator.
-extern char games_folder[16];
 
 // True when the history has no room for the move of the side to move; then
 // prints that the game is too long, and the computer stops playing.

@@ -41,7 +41,7 @@ int parse_field_number(const char *line, int k) {
 }
 
 void xboard_command(FrontState &fs) {
-  xboard_mode = 1;
+  output_mode = OutputMode::xboard;
   fs.settings.search_depth = 2;
   fs.settings.book_on = 1;
   // The interface interrupts before every move; that must not end the run.

@@ -15,7 +15,7 @@
 #include "board/repetition.h"
 #include "eval/evaluate.h"
 #include "eval/tables.h"
-#include "front/state.h"
+#include "io/output_mode.h"
 #include "search/ordering.h"
 #include "search/ply.h"
 #include "search/think.h"
@@ -100,7 +100,7 @@ void check_and_mate(Board &board, MoveRec &m, int piece, const PlyState &node, P
 void abort_exit(int ply) {
   free_ply_lists(ply + 1);
   search_state.search_abort = 1;
-  if (ply == 0 && xboard_mode == 0) std::fputs(" (ABORT) ", stdout);
+  if (ply == 0 && output_mode == OutputMode::console) std::fputs(" (ABORT) ", stdout);
 }
 
 // The clock test after a move: true when the time is up.
@@ -218,7 +218,7 @@ void comp_node(Board &board, int ply, int depth) {
                       node.in_check, ply);
   }
   if (count == 0) {
-    if (ply == 1 && xboard_mode == 0) std::fputs(" ", stdout);
+    if (ply == 1 && output_mode == OutputMode::console) std::fputs(" ", stdout);
     s.draw_flag[ply] = 1;
     s.best_move[ply].score = 0;
     return;
@@ -230,7 +230,7 @@ void comp_node(Board &board, int ply, int depth) {
   if (list[first].mate != 0) {
     s.best_move[ply] = list[first];
     s.best_move[ply].score = MATE_SCORE;
-    if (ply == 1 && xboard_mode == 0) std::fputs(" ", stdout);
+    if (ply == 1 && output_mode == OutputMode::console) std::fputs(" ", stdout);
     s.pv[ply][ply] = s.best_move[ply];
     s.pv_end[ply] = ply + 1;
     return;
@@ -258,7 +258,7 @@ void comp_node(Board &board, int ply, int depth) {
       fatal_exit();
     }
     m.score = 0;
-    if (xboard_mode == 0) show_progress(ply, i, count);
+    if (output_mode == OutputMode::console) show_progress(ply, i, count);
 
     int piece = m.castle != 0 ? 0 : board.sq[m.from_row * 8 + m.from_file];
     make_move(board, s.men, &m, node.side);
@@ -333,7 +333,7 @@ void comp_node(Board &board, int ply, int depth) {
       }
 
       if (settled) {
-        if (ply == 0 && xboard_mode == 0) std::fputs(" ", stdout);
+        if (ply == 0 && output_mode == OutputMode::console) std::fputs(" ", stdout);
         s.pv_end[ply + 1] = ply + 1;
       } else {
         if (depth <= 0) {
@@ -346,7 +346,7 @@ void comp_node(Board &board, int ply, int depth) {
           if (s.search_abort == 0 && i > 0 && alpha < m.score && m.score < beta) {
             child.alpha = -beta;
             child.beta = -alpha;
-            if (ply == 0 && xboard_mode == 0) std::fputs("\b", stdout);
+            if (ply == 0 && output_mode == OutputMode::console) std::fputs("\b", stdout);
             comp_node(board, ply + 1, depth - 1);
             m.score = -s.best_move[ply + 1].score;
             cut_short = s.search_abort != 0;

@@ -9,7 +9,7 @@
 #include "board/movegen.h"
 #include "board/notation.h"
 #include "eval/evaluate.h"
-#include "front/state.h"
+#include "io/output_mode.h"
 #include "search/ply.h"
 
 namespace {
@@ -115,7 +115,7 @@ void print_pv(int ply) {
 MoveRec think(Board &board, int hash_size, int post, int analysis, int min_depth) {
   SearchState &s = search_state;
   PlyState &root = ply_table.ply[0];
-  bool console = xboard_mode == 0;
+  bool console = output_mode == OutputMode::console;
 
   s.eval_count = 0;
   s.hash_hits = 0;

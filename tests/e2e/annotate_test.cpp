@@ -10,6 +10,7 @@
 
 #include "board/board.h"
 #include "board/makemove.h"
+#include "board/position_text.h"
 #include "book/book.h"
 #include "e2e/run.h"
 #include "files/pgn_import.h"

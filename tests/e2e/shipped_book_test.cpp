@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "book/book.h"
-#include "book/book_line.h"
+#include "board/line.h"
+#include "board/position_text.h"
 #include "board/setup.h"
+#include "book/book.h"
 #include "e2e/gui_driver.h"
 #include "e2e/run.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "board/board.h"
-#include "book/book.h"
+#include "board/position_text.h"
 #include "files/fen.h"
 #include "support.h"
 

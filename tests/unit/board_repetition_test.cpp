@@ -11,7 +11,8 @@
 #include "board/random.h"
 #include "board/repetition.h"
 #include "board/setup.h"
-#include "front/state.h"
+#include "front/entry.h"
+#include "io/output_mode.h"
 
 namespace {
 
@@ -67,10 +68,11 @@ struct Game {
     return lists;
   }
 
-  // check_repetition's result and its output.
+  // check_repetition's result and the front end's announcement of it.
   std::pair<int, std::string> check(int computer_moved) const {
     testing::internal::CaptureStdout();
-    int r = check_repetition(side, move_number, board, castle, castle_before.data(), computer_moved);
+    int r = check_repetition(side, move_number, board, castle, castle_before.data());
+    if (r == 1) announce_repetition(computer_moved);
     return {r, testing::internal::GetCapturedStdout()};
   }
 };
@@ -127,10 +129,10 @@ TEST(Repetition, KnightsOutAndBackThreeTimes) {
   g.play_all(KNIGHTS_OUT_AND_BACK);
   EXPECT_EQ(g.check(0), std::make_pair(1, std::string("You May Claim DRAW by repetition!\n")));
   EXPECT_EQ(g.check(1), std::make_pair(1, std::string("\nDRAW by repetition!\n")));
-  xboard_mode = 1;
+  output_mode = OutputMode::xboard;
   EXPECT_EQ(g.check(1), std::make_pair(1, std::string("1/2-1/2 {Draw by repetition}\n")));
   EXPECT_EQ(g.check(0), std::make_pair(1, std::string("1/2-1/2 {Draw by repetition}\n")));
-  xboard_mode = 0;
+  output_mode = OutputMode::console;
 
   // The lists hold every earlier position under its side to move, never the current one.
   auto lists = g.replay();
@@ -140,6 +142,15 @@ TEST(Repetition, KnightsOutAndBackThreeTimes) {
   EXPECT_EQ(seen_before(*lists, SEEN_ONCE_WHITE, start.a, start.b), 0);
   EXPECT_EQ(seen_before(*lists, SEEN_ONCE_BLACK, start.a, start.b), 0);
   EXPECT_EQ(seen_before(*lists, SEEN_TWICE_BLACK, start.a, start.b), 0);
+}
+
+TEST(Repetition, TheVerdictItselfPrintsNothing) {
+  Game g;
+  g.play_all(KNIGHTS_OUT_AND_BACK);
+  g.play_all(KNIGHTS_OUT_AND_BACK);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(check_repetition(g.side, g.move_number, g.board, g.castle, g.castle_before.data()), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 
 TEST(Repetition, TheSamePlacementWithTheOtherSideToMoveDoesNotCount) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "board/board.h"
+#include "board/position_text.h"
 #include "book/book.h"
 #include "unit/board_fixtures.h"
 

@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "board/line.h"
+#include "board/position_text.h"
 #include "book/book.h"
-#include "book/book_line.h"
 #include "book/learning.h"
 
 namespace fs = std::filesystem;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "board/position_text.h"
 #include "board/random.h"
 #include "book/book_moves.h"
 #include "unit/board_fixtures.h"

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <unistd.h>
 
-#include "files/listing.h"
+#include "io/listing.h"
 
 TEST(FilesListing, WildcardMatch) {
   struct Case { const char *wild, *name; bool match; };

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "board/board.h"
-#include "book/book.h"
+#include "board/position_text.h"
 #include "files/pgn_import.h"
 
 namespace {

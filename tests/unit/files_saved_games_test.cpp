@@ -7,10 +7,10 @@
 
 #include "board/makemove.h"
 #include "board_fixtures.h"
-#include "files/file_name.h"
 #include "files/saved_games.h"
 #include "front/game_install.h"
 #include "front/position.h"
+#include "io/file_name.h"
 
 namespace {
 const char *const START_BOARD =

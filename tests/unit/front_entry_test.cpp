@@ -49,8 +49,8 @@ int square(const FrontState &fs, const char *name) {
 }
 
 struct XboardOn {
-  XboardOn() { xboard_mode = 1; }
-  ~XboardOn() { xboard_mode = 0; }
+  XboardOn() { output_mode = OutputMode::xboard; }
+  ~XboardOn() { output_mode = OutputMode::console; }
 };
 
 void expect_rights(const CastleRights &c, int wk, int wq, int bk, int bq) {

@@ -10,7 +10,7 @@
 #include "board/attacks.h"
 #include "board/repetition.h"
 #include "board/setup.h"
-#include "front/state.h"
+#include "io/output_mode.h"
 #include "search/alphabeta.h"
 #include "search/bench.h"
 #include "search/ply.h"
@@ -83,9 +83,9 @@ class SearchTest : public ::testing::Test {
  protected:
   void SetUp() override {
     bench_prepare();
-    xboard_mode = 0;
+    output_mode = OutputMode::console;
   }
-  void TearDown() override { xboard_mode = 0; }
+  void TearDown() override { output_mode = OutputMode::console; }
 
   // Searches the FEN with think and hands back what it printed.
   std::string search(const char *fen, const SearchSetup &setup, SearchOutcome &out) {

@@ -132,7 +132,7 @@ TEST_F(ThinkTest, OneLegalMoveInPlayStopsAfterTheFirstIteration) {
 }
 
 TEST_F(ThinkTest, XboardThinkingLines) {
-  xboard_mode = 1;
+  output_mode = OutputMode::xboard;
   SearchSetup setup = analyse(3);
   setup.post = 1;
   SearchOutcome out;

@@ -1,10 +1,10 @@
 // Readers of standard input; the end of input ends the program as quit does.
-#include "front/input.h"
+#include "io/input.h"
 
 #include <cctype>
 #include <cstdio>
 
-#include "front/session.h"
+#include "io/run_end.h"
 
 namespace {
 // Characters read ahead and given back, last in first out.

@@ -1,11 +1,11 @@
 // Whole-file writes through a temporary file and a rename.
-#include "files/text_file.h"
+#include "io/text_file.h"
 
 #include <unistd.h>
 
 #include <cstdio>
 
-#include "files/file_handle.h"
+#include "io/file_handle.h"
 
 bool write_text_file(const std::string &path, const std::string &text) {
   const std::string temporary = path + ".tmp";

@@ -1,10 +1,10 @@
 // The bounded name word of the file questions.
-#include "files/file_name.h"
+#include "io/file_name.h"
 
 #include <cstdio>
 
-#include "files/listing.h"
-#include "front/input.h"
+#include "io/input.h"
+#include "io/listing.h"
 
 namespace {
 constexpr std::size_t MIN_NAME = 5;

@@ -1,8 +1,7 @@
-// The position text that keys the book and that "dfen" prints: a FEN record
-// without its two move counters.
-#include <cstdlib>
+// The position text that keys the book and that "dfen" prints.
+#include "board/position_text.h"
 
-#include "book/book.h"
+#include <cstdlib>
 
 std::string make_fen(const Board &b, int side, const CastleRights &castle, const MoveRec *last_move) {
   static constexpr char LETTERS[] = "kqbnrp.PRNBQK";  // indexed by piece code + 6

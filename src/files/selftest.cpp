@@ -1,11 +1,11 @@
 // The "selftest" command's study of book positions.
-#include "book/selftest.h"
+#include "files/selftest.h"
 
 #include <cstdio>
 
 #include "board/notation.h"
 #include "files/fen.h"
-#include "front/input.h"
+#include "io/input.h"
 #include "search/analysis.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Coordinate moves checked against the generator's legal moves, and a line
 // of them played from the initial position.
-#include "book/book_line.h"
+#include "board/line.h"
 
 #include <cctype>
 

@@ -1,5 +1,5 @@
 // The file listing shown before each file question.
-#include "files/listing.h"
+#include "io/listing.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,0 +1,3 @@
+#include "io/output_mode.h"
+
+OutputMode output_mode = OutputMode::console;
