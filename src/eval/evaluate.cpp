@@ -14,7 +14,6 @@
 #include "eval/probe.h"
 #include "eval/steps.h"
 #include "eval/tables.h"
-#include "search/ply.h"
 
 EvalWork eval_work;
 
@@ -366,15 +365,6 @@ int general_value(int side, const Board &board, const Men &board_men, const Eval
   return side == BLACK ? -s : s;
 }
 
-EvalNode node_of(const PlyState &ps) {
-  EvalNode node;
-  node.castle = ps.castle;
-  node.material = ps.material;
-  node.white_material = ps.white_material;
-  node.black_material = ps.black_material;
-  return node;
-}
-
 }  // namespace
 
 int defsc(int side, const Board &board, const EvalNode &node) {
@@ -389,10 +379,4 @@ int defsc(int side, const Board &board, const Men &men, const EvalNode &node) {
   int value;
   if (special_value(side, board, node, value)) return value;
   return general_value(side, board, men, node);
-}
-
-int defsc(int side, const Board &board, const PlyState &ps) { return defsc(side, board, node_of(ps)); }
-
-int defsc(int side, const Board &board, const Men &men, const PlyState &ps) {
-  return defsc(side, board, men, node_of(ps));
 }

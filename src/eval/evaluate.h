@@ -6,9 +6,7 @@
 #include "board/board.h"
 #include "board/men.h"
 
-struct PlyState;
-
-// The fields of a node's PlyState that the evaluation reads.
+// What the evaluation reads of a search node besides the Board.
 struct EvalNode {
   CastleRights castle;
   int material = 0;        // both sides, piece_value points, kings not counted
@@ -29,10 +27,8 @@ struct EvalWork {
 extern EvalWork eval_work;
 
 // Score of the position for `side` (1 White, 2 Black), hundredths of a pawn.
-int defsc(int side, const Board &board, const PlyState &ps);
 int defsc(int side, const Board &board, const EvalNode &node);
 // The same for a Board whose men's sets are kept beside it (the search's).
-int defsc(int side, const Board &board, const Men &men, const PlyState &ps);
 int defsc(int side, const Board &board, const Men &men, const EvalNode &node);
 
 // 1 when neither side can mate with the material left (total 0, or a lone minor).

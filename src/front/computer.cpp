@@ -103,7 +103,7 @@ int should_resign(int score, const Board &board, PlyState &root) {
   root.white_material = material(WHITE, board);
   root.black_material = material(BLACK, board);
   root.material = root.white_material + root.black_material;
-  const int e = defsc(root.side, board, root);
+  const int e = defsc(root.side, board, eval_node(root));
   return (e < -250 && score < -200) || (e < -300 && score < -150) || (e < -350 && score < -100) ||
          (e < -400 && score < -50);
 }

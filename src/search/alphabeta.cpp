@@ -51,7 +51,7 @@ int last_ply_value(const Board &board, int ply) {
     return 0;
   }
   s.draw_flag[ply] = 0;
-  return defsc(node.side, board, search_state.men, node);
+  return defsc(node.side, board, search_state.men, eval_node(node));
 }
 
 // Row `ply` becomes `move` followed by row ply + 1.
@@ -449,7 +449,7 @@ int quiesce_node(Board &board, int qdepth, int force_all, int ply, int depth) {
   } else {
     // The static score above beta settles the node whatever the moves are,
     // so it is looked at before any move is generated.
-    best = defsc(node.side, board, s.men, node);
+    best = defsc(node.side, board, s.men, eval_node(node));
     if (best > node.beta) return best;
     count = qdepth >= 1 ? gen_check_captures(board, s.men, node.side, node.last_move, ply)
                         : gen_captures(board, s.men, node.side, node.last_move, ply);

@@ -6,6 +6,7 @@
 #include "board/board.h"
 #include "board/moves.h"
 #include "board/repetition.h"
+#include "eval/evaluate.h"
 
 constexpr int PLY_TABLE_SIZE = 50;  // plies 0..49
 
@@ -30,6 +31,16 @@ struct PlyState {
   int white_material = 0;
   int black_material = 0;
 };
+
+// The fields of the node that the evaluation reads.
+inline EvalNode eval_node(const PlyState &ps) {
+  EvalNode node;
+  node.castle = ps.castle;
+  node.material = ps.material;
+  node.white_material = ps.white_material;
+  node.black_material = ps.black_material;
+  return node;
+}
 
 // Copies every field but the repetition lists: assigning a whole record would
 // copy the lists' full storage (about 13 KB) instead of the entries in use.

@@ -156,7 +156,7 @@ MoveRec think(Board &board, int hash_size, int post, int analysis, int min_depth
   root.white_material = material(WHITE, board);
   root.black_material = material(BLACK, board);
 
-  s.root_eval = defsc(root.side, board, root);
+  s.root_eval = defsc(root.side, board, eval_node(root));
   std::printf(console ? "\nCurrent Position=%.2f" : "Current Position=%.2f\n", s.root_eval * 0.01);
 
   MoveRec previous_best = s.empty_move;

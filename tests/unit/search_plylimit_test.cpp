@@ -17,7 +17,7 @@ TEST_F(PlyLimitTest, NodesAtTheLastPlyReturnTheirStaticValue) {
   ASSERT_TRUE(load(p, "6k1/1p6/2QpP2K/8/1R5q/7P/5B2/4r3 w - - 0 1"));
   PlyState &last = ply_table.ply[LAST_PLY];
   copy_ply_fields(last, ply_table.ply[0]);
-  int value = defsc(WHITE, p.board(), last);
+  int value = defsc(WHITE, p.board(), eval_node(last));
   search_state.pv_end[LAST_PLY] = 0;
   EXPECT_EQ(quiesce(p.board(), 30, 0, LAST_PLY, -5), value);
   EXPECT_EQ(search_state.pv_end[LAST_PLY], LAST_PLY);
