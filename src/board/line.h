@@ -1,7 +1,7 @@
-// Lines of moves in coordinate form played from the initial position, each
-// checked against the legal moves of its position: the shipped book is built
-// from such lines, and a book move is checked the same way before it is
-// played.
+// A move looked up among the legal moves of a position, and lines of moves
+// in coordinate form played from the initial position with that lookup: the
+// shipped book is built from such lines, and a book move and a PGN move are
+// checked the same way.
 #pragma once
 #include <string_view>
 
