@@ -102,11 +102,11 @@ int main(int argc, char **argv) {
       if (ply < RANDOM_PLIES) {
         move = ply_moves(0)[random_next() % n];
       } else {
-        SearchSetup setup;
-        setup.min_depth = depth;
-        SearchOutcome result;
-        if (!search_fen((text + " 0 1").c_str(), setup, result) || result.best.from_file < 0) break;
-        move = result.best;
+        SearchRequest request = bench_request();
+        request.min_depth = depth;
+        SearchResult result;
+        if (!search_fen((text + " 0 1").c_str(), request, result) || result.move.from_file < 0) break;
+        move = result.move;
         if (ply >= FIRST_KEPT_PLY && (ply - FIRST_KEPT_PLY) % KEEP_EVERY == 0 && written.insert(text).second) {
           std::fprintf(out.get(), "%s bm %s; id \"selfplay.%d.%d\";\n", text.c_str(), san(g, move).c_str(), game,
                        ply + 1);

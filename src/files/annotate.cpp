@@ -18,6 +18,7 @@
 #include "io/file_name.h"
 #include "io/input.h"
 #include "search/analysis.h"
+#include "search/think.h"
 
 namespace {
 
@@ -117,12 +118,12 @@ void go_through_game(Run &run, const PgnGame &game) {
       }
     }
     if (status == 0 && !run.accept) {
-      AnalysisRoot root;
-      root.side = side;
-      root.castle = castle;
-      root.last_move = last;
-      root.time_limit = 10 * run.seconds;
-      const MoveRec best = think_in_analysis(board, root, ANALYSIS_HASH_SIZE);
+      SearchRequest request = analysis_request(board, side);
+      request.castle = castle;
+      request.last_move = last;
+      request.time_limit = 10 * run.seconds;
+      request.hash_size = ANALYSIS_HASH_SIZE;
+      const MoveRec best = think(request).move;
       if (best.from_file >= 0) suggested = best;
     }
 

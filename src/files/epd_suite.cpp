@@ -9,8 +9,8 @@
 #include "io/file_name.h"
 #include "io/input.h"
 #include "io/listing.h"
-#include "search/alphabeta.h"
 #include "search/analysis.h"
+#include "search/think.h"
 
 namespace {
 
@@ -107,13 +107,13 @@ std::string epd_seconds_text(double tenths) {
   return text;
 }
 
-void write_epd_log_line(std::FILE *log, const EpdRecord &record, const Board &before, const MoveRec &best, int mode,
-                        int matched) {
-  const SearchState &s = search_state;
+void write_epd_log_line(std::FILE *log, const EpdRecord &record, const Board &before, const SearchResult &searched,
+                        int mode, int matched) {
+  const MoveRec &best = searched.move;
   std::fprintf(log, "%s %c %s %s", record.placement.c_str(), record.side, record.castling.c_str(),
                record.en_passant.c_str());
-  std::fprintf(log, " acd %d; acn %ld; acs ", s.search_depth_reached, s.node_count);
-  std::fprintf(log, "%s; bm ", epd_seconds_text(s.search_elapsed).c_str());
+  std::fprintf(log, " acd %d; acn %ld; acs ", searched.depth, searched.nodes);
+  std::fprintf(log, "%s; bm ", epd_seconds_text(searched.elapsed).c_str());
   const bool has_move = best.from_file >= 0;
   if (has_move) write_san(log, best, kind_on(before, best.from_file, best.from_row), &before);
 
@@ -122,16 +122,16 @@ void write_epd_log_line(std::FILE *log, const EpdRecord &record, const Board &be
   else if (best.mate == -1) ce = static_cast<long>(best.score) + CE_MATE_OFFSET;
   else if (best.score > 9500) ce = 32000;
   else if (best.score < -9500) ce = -32000;
-  else ce = static_cast<long>(best.score) + s.root_eval;
+  else ce = static_cast<long>(best.score) + searched.root_eval;
   std::fprintf(log, "; ce %ld; pv", ce);
 
-  for (int k = 0; k < s.pv_end[0] && k < PV_ROOM; ++k) {
-    const MoveRec &m = s.pv[0][k];
+  for (int k = 0; k < searched.pv_length && k < PV_ROOM; ++k) {
+    const MoveRec &m = searched.pv[k];
     if (m.from_file < 0 && m.castle == 0) continue;  // no move to write
     std::fputs(" ", log);
     write_san(log, m, -1, nullptr);
   }
-  if (s.pv[0][0].from_file == -1 && has_move) {
+  if (searched.pv[0].from_file == -1 && has_move) {
     std::fputs(" ", log);
     write_san(log, best, kind_on(before, best.from_file, best.from_row), &before);
   }
@@ -172,17 +172,18 @@ EpdScore run_epd_records(std::FILE *epd, std::FILE *log, const EpdRunSettings &s
     ++score.read;
     std::printf("Test #%d : ", score.read);
     std::fputs(side == WHITE ? "White to play\n" : "Black to play\n", stdout);
-    AnalysisRoot root;
-    root.side = side;
-    root.castle = castling_from_field(record.castling);
-    root.skill = side == WHITE ? settings.skill_white : settings.skill_black;
-    root.quiet_depth = settings.qui_depth;
-    root.time_limit = 10 * settings.seconds;
+    SearchRequest request = analysis_request(board, side);
+    request.castle = castling_from_field(record.castling);
+    request.skill = side == WHITE ? settings.skill_white : settings.skill_black;
+    request.quiet_depth = settings.qui_depth;
+    request.time_limit = 10 * settings.seconds;
+    request.hash_size = settings.hash_size;
     count_pieces(board);
     print_board(board);
     std::fputs("Thinking  ", stdout);
     const Board before = board;
-    const MoveRec best = think_in_analysis(board, root, settings.hash_size);
+    const SearchResult searched = think(request);
+    const MoveRec &best = searched.move;
 
     int matched = -1;
     if (settings.mode == EPD_TEST) {
@@ -193,7 +194,7 @@ EpdScore run_epd_records(std::FILE *epd, std::FILE *log, const EpdRunSettings &s
       }
       print_verdict(record, best, matched, score);
     }
-    if (log != nullptr) write_epd_log_line(log, record, before, best, settings.mode, matched);
+    if (log != nullptr) write_epd_log_line(log, record, before, searched, settings.mode, matched);
   }
   if (settings.mode == EPD_TEST && score.read > 0)
     std::printf("Result: %d[%d]/%d  (%d%%)[%d%%]\n\n", score.solved, score.solved_by_mate, score.read,

@@ -8,6 +8,7 @@
 #include "board/board.h"
 #include "board/moves.h"
 #include "files/fen.h"
+#include "search/request.h"
 
 constexpr int EPD_TEST = 1;
 constexpr int EPD_ANALYSIS = 0;
@@ -41,5 +42,5 @@ std::string epd_seconds_text(double tenths);
 // Writes the log line of a searched position: its fields, the search's
 // figures, the best move and line, and in test mode the verdict (`matched` is
 // the index of the best-move entry the answer matched, -1 for none).
-void write_epd_log_line(std::FILE *log, const EpdRecord &record, const Board &before, const MoveRec &best, int mode,
-                        int matched);
+void write_epd_log_line(std::FILE *log, const EpdRecord &record, const Board &before, const SearchResult &searched,
+                        int mode, int matched);

@@ -7,6 +7,7 @@
 #include "files/fen.h"
 #include "io/input.h"
 #include "search/analysis.h"
+#include "search/think.h"
 
 namespace {
 
@@ -40,18 +41,18 @@ void study(const BookNode &entry, int number, long total, int seconds) {
   Board board = parse_fen(entry.text.c_str());
   const std::size_t blank = entry.text.find(' ');
   const std::string rest = blank == std::string::npos ? std::string() : entry.text.substr(blank + 1);
-  AnalysisRoot root;
-  root.side = rest.find('w') != std::string::npos ? WHITE : BLACK;
-  root.castle = castling_from_field(rest);
-  root.skill = SELFTEST_SKILL;
-  root.quiet_depth = SELFTEST_QUIET_DEPTH;
-  root.time_limit = 10 * seconds;
-  if (const char *fault = search_fault(board, root.side); fault != nullptr) {
+  SearchRequest request = analysis_request(board, rest.find('w') != std::string::npos ? WHITE : BLACK);
+  request.castle = castling_from_field(rest);
+  request.skill = SELFTEST_SKILL;
+  request.quiet_depth = SELFTEST_QUIET_DEPTH;
+  request.time_limit = 10 * seconds;
+  request.hash_size = SELFTEST_HASH_SIZE;
+  if (const char *fault = search_fault(board, request.side); fault != nullptr) {
     std::printf("Cannot study this position: %s.\n", fault);
     return;
   }
 
-  const MoveRec move = think_in_analysis(board, root, SELFTEST_HASH_SIZE);
+  const MoveRec move = think(request).move;
   std::fputs("Suggested Best Move = ", stdout);
   printmove(&move);
   std::printf("  Move Score = %ld\n", static_cast<long>(move.score));

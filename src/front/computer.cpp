@@ -17,27 +17,29 @@
 #include "front/clocks.h"
 #include "front/entry.h"
 #include "front/xboard.h"
-#include "search/ply.h"
 #include "search/think.h"
 
 namespace {
 
-// Root record of the search for the side to move (ply 0).
-void fill_root(FrontState &fs, int budget) {
+// The search of the computer's move for the side to move.
+SearchRequest play_request(FrontState &fs, int budget, int min_depth) {
   GameState &g = fs.game;
-  PlyState &root = ply_table.ply[0];
+  const Settings &s = fs.settings;
   const int side = g.side_to_move;
-  count_pieces(g.work_board);
-  root.side = side;
-  root.in_check = in_check(g.work_board, side) != 0 ? 1 : 0;
-  root.skill = side == WHITE ? fs.settings.skill_white : fs.settings.skill_black;
-  root.quiet_depth = fs.settings.qui_depth;
-  root.castle = g.castle;
-  root.last_move = last_move(g);
-  root.material = material(WHITE, g.work_board) + material(BLACK, g.work_board);
-  root.time_limit = budget;
-  root.extension = 0;
-  replay_history(root.lists, 2 * g.move_number + side - 3, g.work_board);
+  SearchRequest request;
+  request.board = &g.work_board;
+  request.side = side;
+  request.castle = g.castle;
+  request.last_move = last_move(g);
+  request.history_slot = 2 * g.move_number + side - 3;
+  request.skill = side == WHITE ? s.skill_white : s.skill_black;
+  request.quiet_depth = s.qui_depth;
+  request.time_limit = budget;
+  request.min_depth = min_depth;
+  request.hash_size = s.hash_size;
+  request.post = s.post;
+  request.table_at_any_budget = s.tournament;
+  return request;
 }
 
 // The computer stops playing after it resigns or finds the game drawn.
@@ -98,12 +100,15 @@ void play_move(FrontState &fs, const MoveRec &m) {
 
 }  // namespace
 
-int should_resign(int score, const Board &board, PlyState &root) {
-  if (search_state.search_depth_reached < 5) return 0;
-  root.white_material = material(WHITE, board);
-  root.black_material = material(BLACK, board);
-  root.material = root.white_material + root.black_material;
-  const int e = defsc(root.side, board, eval_node(root));
+int should_resign(const SearchResult &result, const Board &board, int side, const CastleRights &castle) {
+  if (result.depth < 5) return 0;
+  EvalNode node;
+  node.castle = castle;
+  node.white_material = material(WHITE, board);
+  node.black_material = material(BLACK, board);
+  node.material = node.white_material + node.black_material;
+  const int e = defsc(side, board, node);
+  const int score = result.score;
   return (e < -250 && score < -200) || (e < -300 && score < -150) || (e < -350 && score < -100) ||
          (e < -400 && score < -50);
 }
@@ -130,15 +135,14 @@ void comp_command(FrontState &fs) {
 
   const int min_depth = (hint || s.timer_on) ? 1 : s.search_depth - 1;
   const int budget = move_time_budget(fs);
-  fill_root(fs, budget);
   std::optional<MoveRec> from_book;
   if (!g.book.empty() && s.book_on == 1)
     from_book = book_move(g.work_board, g.side_to_move, g.castle, last_move(g), g.book);
   const bool book = from_book.has_value();
-  search_state.table_at_any_budget = s.tournament;
-  const MoveRec move = book ? *from_book : think(g.work_board, s.hash_size, s.post, 0, min_depth);
-  PlyState &root = ply_table.ply[0];
-  free_list(root.lists);
+  SearchResult searched;
+  if (!book) searched = think(play_request(fs, budget, min_depth));
+  const MoveRec move = book ? *from_book : searched.move;
+  const int side = g.side_to_move;
 
   bool play = true;
   if (output_mode == OutputMode::xboard) {
@@ -146,7 +150,7 @@ void comp_command(FrontState &fs) {
       std::fputs("Hint: ", stdout);
       print_coord(&move);
       std::fputs("\n", stdout);
-    } else if (!s.fight_to_death && !book && budget > 10 && should_resign(move.score, g.work_board, root)) {
+    } else if (!s.fight_to_death && !book && budget > 10 && should_resign(searched, g.work_board, side, g.castle)) {
       std::fputs("resign\n", stdout);
       stop_playing(s);
       play = false;
@@ -162,7 +166,7 @@ void comp_command(FrontState &fs) {
     }
   } else {
     std::fputs("\nBest = ", stdout);
-    if (!s.fight_to_death && !book && s.search_depth > 4 && should_resign(move.score, g.work_board, root)) {
+    if (!s.fight_to_death && !book && s.search_depth > 4 && should_resign(searched, g.work_board, side, g.castle)) {
       std::fputs("Resign!\n", stdout);
       stop_playing(s);
       play = false;

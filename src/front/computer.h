@@ -3,9 +3,9 @@
 #include "board/board.h"
 #include "front/state.h"
 
-struct PlyState;
+struct SearchResult;
 
 void comp_command(FrontState &fs);
 // 1 when the search reached depth 5 and both the static value of the board
-// for the root's side and the chosen move's score are bad enough.
-int should_resign(int score, const Board &board, PlyState &root);
+// for the searching side and the chosen move's score are bad enough.
+int should_resign(const SearchResult &result, const Board &board, int side, const CastleRights &castle);

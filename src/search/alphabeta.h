@@ -59,9 +59,6 @@ struct SearchState {
   int search_abort;
   int quiesce_polls;  // quiescence nodes since the clock was last read there
   HashTable table;  // exists only during a search, and not always then
-  // The tournament setting, set by the front end before each of its own
-  // searches: the table is on in play even under a second.
-  int table_at_any_budget;
   Men men;          // the men of the Board searched: built at comp's and quiesce's entry, kept by make and unmake
 
   // Root bookkeeping.

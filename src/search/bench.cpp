@@ -1,16 +1,10 @@
 // The benchmark positions and one benchmark search.
 #include "search/bench.h"
 
-#include <chrono>
-
-#include "board/attacks.h"
-#include "board/hashtable.h"
+#include "board/keys.h"
 #include "board/random.h"
-#include "board/repetition.h"
 #include "board/setup.h"
 #include "eval/tables.h"
-#include "search/alphabeta.h"
-#include "search/ply.h"
 #include "search/think.h"
 
 const BenchPosition bench_positions[BENCH_POSITION_COUNT] = {
@@ -32,26 +26,22 @@ void bench_prepare() {
   init_eval_tables();
 }
 
-bool search_fen(const char *fen, const SearchSetup &setup, SearchOutcome &out) {
+SearchRequest bench_request() {
+  SearchRequest request;
+  request.min_depth = BENCH_DEPTH;
+  request.hash_size = BENCH_HASH_SIZE;
+  request.analysis = 1;
+  return request;
+}
+
+bool search_fen(const char *fen, SearchRequest request, SearchResult &out) {
   static FenPosition position;  // the root's last move points into it during the search
   if (!read_fen(fen, position)) return false;
-  PlyState &root = ply_table.ply[0];
-  root.side = position.side_to_move;
-  root.in_check = in_check(position.board, root.side) != 0 ? 1 : 0;
-  root.skill = 12;
-  root.quiet_depth = setup.quiet_depth;
-  root.castle = position.castle;
-  root.last_move = position.last_move.from_file >= 0 ? &position.last_move : nullptr;
-  root.material = material(WHITE, position.board) + material(BLACK, position.board);
-  root.time_limit = setup.time_limit;
-  root.extension = 0;
-  replay_history(root.lists, -1, position.board);
-
-  auto start = std::chrono::steady_clock::now();
-  out.best = think(position.board, setup.hash_size, setup.post, setup.analysis, setup.min_depth);
-  auto stop = std::chrono::steady_clock::now();
-  out.nodes = search_state.node_count;
-  out.tenths = std::chrono::duration<double>(stop - start).count() * 10.0;
-  free_list(root.lists);
+  request.board = &position.board;
+  request.side = position.side_to_move;
+  request.castle = position.castle;
+  request.last_move = position.last_move.from_file >= 0 ? &position.last_move : nullptr;
+  request.history_slot = -1;
+  out = think(request);
   return true;
 }

@@ -3,6 +3,7 @@
 // node counts; and the one-call search of a FEN position it is built on.
 #pragma once
 #include "board/moves.h"
+#include "search/request.h"
 
 struct BenchPosition {
   const char *name;
@@ -15,25 +16,13 @@ constexpr int BENCH_DEPTH = 5;       // iterations (full-width plies less one)
 constexpr int BENCH_HASH_SIZE = 14;  // the default table
 constexpr unsigned BENCH_SEED = 20241;
 
-// How a FEN position is searched: think's arguments and the root's settings.
-struct SearchSetup {
-  int min_depth = BENCH_DEPTH;
-  int hash_size = BENCH_HASH_SIZE;
-  int quiet_depth = 1;
-  int time_limit = 0;  // tenths of a second; 0 = no limit
-  int analysis = 1;
-  int post = 0;
-};
-
-struct SearchOutcome {
-  MoveRec best{};
-  long nodes = 0;       // node_count as the search counts it
-  double tenths = 0.0;  // wall time of the search
-};
+// A benchmark search: its depth and table, analysis mode, no thinking line,
+// no time limit. search_fen fills in the position.
+SearchRequest bench_request();
 
 // Seeds the random generator with the fixed value and fills the key and
 // evaluation tables from it, so node counts repeat from run to run.
 void bench_prepare();
-// Fills the root record from the FEN and runs think; false when the FEN
-// cannot be read.
-bool search_fen(const char *fen, const SearchSetup &setup, SearchOutcome &out);
+// Searches the FEN's position (side, rights and en passant from the FEN) with
+// the rest of the request; false when the FEN cannot be read.
+bool search_fen(const char *fen, SearchRequest request, SearchResult &out);

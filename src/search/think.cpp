@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "board/attacks.h"
 #include "board/movegen.h"
 #include "board/notation.h"
+#include "board/repetition.h"
 #include "eval/evaluate.h"
 #include "io/output_mode.h"
 #include "search/ply.h"
@@ -40,6 +42,22 @@ void print_thinking_moves(const SearchState &s) {
     if (from_table) break;
   }
   std::fputs("\n", stdout);
+}
+
+// What the search leaves behind, as its caller reads it.
+SearchResult result_of_search() {
+  const SearchState &s = search_state;
+  SearchResult r;
+  r.move = s.best_move[0];
+  r.score = r.move.score;
+  r.mate = r.move.mate;
+  r.root_eval = s.root_eval;
+  for (int k = 0; k < PV_ROOM; ++k) r.pv[k] = s.pv[0][k];
+  r.pv_length = s.pv_end[0];
+  r.depth = s.search_depth_reached;
+  r.nodes = s.node_count;
+  r.elapsed = s.search_elapsed;
+  return r;
 }
 
 }  // namespace
@@ -112,10 +130,36 @@ void print_pv(int ply) {
   std::fputs("\n", stdout);
 }
 
-MoveRec think(Board &board, int hash_size, int post, int analysis, int min_depth) {
+void open_root(const SearchRequest &request) {
+  Board &board = *request.board;
+  PlyState &root = ply_table.ply[0];
+  count_pieces(board);
+  root.side = request.side;
+  root.in_check = in_check(board, request.side) != 0 ? 1 : 0;
+  root.skill = request.skill;
+  root.quiet_depth = request.quiet_depth;
+  root.castle = request.castle;
+  root.last_move = request.last_move;
+  root.white_material = material(WHITE, board);
+  root.black_material = material(BLACK, board);
+  root.material = root.white_material + root.black_material;
+  root.time_limit = request.time_limit;
+  root.on_pv = 0;
+  root.extension = 0;
+  reset_ply(0);
+  replay_history(root.lists, request.history_slot, board);
+}
+
+SearchResult think(const SearchRequest &request) {
   SearchState &s = search_state;
   PlyState &root = ply_table.ply[0];
+  Board &board = *request.board;
+  const int hash_size = request.hash_size;
+  const int post = request.post;
+  const int analysis = request.analysis;
+  const int min_depth = request.min_depth;
   bool console = output_mode == OutputMode::console;
+  open_root(request);
 
   s.eval_count = 0;
   s.hash_hits = 0;
@@ -125,7 +169,7 @@ MoveRec think(Board &board, int hash_size, int post, int analysis, int min_depth
   // Under a second in play the table costs more than it saves, unless the
   // tournament setting asks for it at every budget.
   const bool in_play = analysis == 0;
-  if (hash_size != 0 && !(in_play && root.time_limit < 10 && s.table_at_any_budget == 0))
+  if (hash_size != 0 && !(in_play && root.time_limit < 10 && request.table_at_any_budget == 0))
     table_create(s.table, hash_size);
   else
     table_destroy(s.table);
@@ -294,5 +338,8 @@ MoveRec think(Board &board, int hash_size, int post, int analysis, int min_depth
 
   if (console) print_pv(0);
   table_destroy(s.table);
-  return s.best_move[0];
+  // The lists and the last move belong to this search's caller.
+  free_list(root.lists);
+  root.last_move = nullptr;
+  return result_of_search();
 }

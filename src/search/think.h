@@ -6,13 +6,15 @@
 #include "board/board.h"
 #include "board/moves.h"
 #include "search/alphabeta.h"
+#include "search/request.h"
 
-// Searches the root record (ply 0, filled by the caller) and returns the best
-// move: from file -1 when none; its score is relative to the root's static
-// value unless it carries a mate mark, and 0 after a drawn best line.
-// hash_size 0 = no table; analysis 1 for the analysis tools; min_depth is the
-// number of iterations the clock never cuts short.
-MoveRec think(Board &board, int hash_size, int post, int analysis, int min_depth);
+// Searches the request's position and reports the best move with its line
+// and counts. The root record is the search's own: filled from the request
+// at the start, its repetition lists emptied at the end.
+SearchResult think(const SearchRequest &request);
+// Fills the root record (ply 0) from the request, as think does first: the
+// piece counts, check, material, repetition lists, an open window.
+void open_root(const SearchRequest &request);
 
 // The one-line progress display while the root and ply 1 try their moves.
 void show_progress(int ply, int index, int count);

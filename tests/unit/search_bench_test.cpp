@@ -24,14 +24,14 @@ void expect_counts(int depth, const long (&pinned)[BENCH_POSITION_COUNT]) {
   std::string actual;
   bool same = true;
   for (int i = 0; i < BENCH_POSITION_COUNT; ++i) {
-    SearchSetup setup;
+    SearchRequest setup = bench_request();
     setup.min_depth = depth;
-    SearchOutcome out;
+    SearchResult out;
     ::testing::internal::CaptureStdout();
     bool read = search_fen(bench_positions[i].fen, setup, out);
     ::testing::internal::GetCapturedStdout();
     ASSERT_TRUE(read) << bench_positions[i].fen;
-    EXPECT_GE(out.best.from_file, 0) << bench_positions[i].name;
+    EXPECT_GE(out.move.from_file, 0) << bench_positions[i].name;
     same = same && out.nodes == pinned[i];
     actual += (i == 0 ? "" : ", ") + std::to_string(out.nodes);
   }

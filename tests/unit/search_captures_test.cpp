@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "board/attacks.h"
 #include "board/captures.h"
 #include "board/movegen.h"
 #include "search_setup.h"

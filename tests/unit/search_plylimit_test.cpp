@@ -34,24 +34,24 @@ TEST_F(PlyLimitTest, NodesAtTheLastPlyReturnTheirStaticValue) {
 // depth, ends the search.
 TEST_F(PlyLimitTest, DeepQuiescenceOnTheClockStopsAtTheLastPly) {
   const char *fen = "6k1/1p6/2QpP2K/8/1R5q/7P/5B2/4r3 w - - 0 1";
-  SearchSetup setup;
+  SearchRequest setup = bench_request();
   setup.min_depth = 1;
   setup.quiet_depth = 30;
   setup.time_limit = 15;
   setup.analysis = 0;
-  SearchOutcome out;
+  SearchResult out;
   std::string printed = search(fen, setup, out);
   EXPECT_EQ(search_state.deepest_ply, LAST_PLY) << printed;
-  EXPECT_GE(search_state.search_depth_reached, 2) << "the clock let the deepening run past depth 1";
-  EXPECT_GE(out.tenths, 15 * 0.5 * 0.9) << "the search stopped before its time was half used";
+  EXPECT_GE(out.depth, 2) << "the clock let the deepening run past depth 1";
+  EXPECT_GE(out.elapsed, 15 * 0.5 * 0.9) << "the search stopped before its time was half used";
   EXPECT_EQ(printed.find("ERROR"), std::string::npos);
   EXPECT_EQ(printed.find("Oh Dear"), std::string::npos);
   SearchPosition p;
   ASSERT_TRUE(load(p, fen));
   int count = gen_moves(p.board(), WHITE, 0, 0, nullptr, 1, 0);
   bool legal = false;
-  for (int i = 0; i < count; ++i) legal = legal || moves_equal(&ply_moves(0)[i], &out.best) != 0;
-  EXPECT_TRUE(legal) << coord(out.best);
+  for (int i = 0; i < count; ++i) legal = legal || moves_equal(&ply_moves(0)[i], &out.move) != 0;
+  EXPECT_TRUE(legal) << coord(out.move);
 }
 
 // Quiescence 30 on a sharp middlegame: one capture sequence alone outgrows
@@ -62,21 +62,21 @@ TEST_F(PlyLimitTest, DeepQuiescenceEndsWithinTheBudgetEvenInTheFirstIteration) {
   const char *fen = "r1bqkb1r/ppp2Npp/2n5/3np3/2B5/8/PPPP1PPP/RNBQK2R b KQkq - 0 1";
   for (int analysis : {0, 1}) {
     SCOPED_TRACE(analysis);
-    SearchSetup setup;
+    SearchRequest setup = bench_request();
     setup.min_depth = 1;
     setup.quiet_depth = 30;
     setup.time_limit = 10;
     setup.analysis = analysis;
-    SearchOutcome out;
+    SearchResult out;
     std::string printed = search(fen, setup, out);
-    EXPECT_LT(out.tenths, 10 * 3) << "a budget of one second";
+    EXPECT_LT(out.elapsed, 10 * 3) << "a budget of one second";
     EXPECT_NE(printed.find("(ABORT)"), std::string::npos) << printed;
     SearchPosition p;
     ASSERT_TRUE(load(p, fen));
     int count = gen_moves(p.board(), BLACK, 1, 1, nullptr, 1, 0);
     bool legal = false;
-    for (int i = 0; i < count; ++i) legal = legal || moves_equal(&ply_moves(0)[i], &out.best) != 0;
-    EXPECT_TRUE(legal) << coord(out.best);
+    for (int i = 0; i < count; ++i) legal = legal || moves_equal(&ply_moves(0)[i], &out.move) != 0;
+    EXPECT_TRUE(legal) << coord(out.move);
   }
 }
 

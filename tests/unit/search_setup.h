@@ -7,13 +7,12 @@
 #include <cstring>
 #include <string>
 
-#include "board/attacks.h"
-#include "board/repetition.h"
 #include "board/setup.h"
 #include "io/output_mode.h"
 #include "search/alphabeta.h"
 #include "search/bench.h"
 #include "search/ply.h"
+#include "search/think.h"
 
 // A position read from FEN and the root record (ply 0) filled from it.
 struct SearchPosition {
@@ -22,22 +21,13 @@ struct SearchPosition {
 };
 
 inline void fill_root(SearchPosition &p, int quiet_depth = 1) {
-  PlyState &root = ply_table.ply[0];
-  root.side = p.fen.side_to_move;
-  root.in_check = in_check(p.fen.board, root.side) != 0 ? 1 : 0;
-  root.skill = 12;
-  root.quiet_depth = quiet_depth;
-  root.castle = p.fen.castle;
-  root.last_move = p.fen.last_move.from_file >= 0 ? &p.fen.last_move : nullptr;
-  root.white_material = material(WHITE, p.fen.board);
-  root.black_material = material(BLACK, p.fen.board);
-  root.material = root.white_material + root.black_material;
-  root.time_limit = 0;
-  root.extension = 0;
-  root.on_pv = 0;
-  root.hash_from = -1;
-  root.hash_to = -1;
-  free_list(root.lists);
+  SearchRequest request;
+  request.board = &p.fen.board;
+  request.side = p.fen.side_to_move;
+  request.castle = p.fen.castle;
+  request.last_move = p.fen.last_move.from_file >= 0 ? &p.fen.last_move : nullptr;
+  request.quiet_depth = quiet_depth;
+  open_root(request);
 }
 
 inline bool load(SearchPosition &p, const char *fen) {
@@ -88,9 +78,9 @@ class SearchTest : public ::testing::Test {
   void TearDown() override { output_mode = OutputMode::console; }
 
   // Searches the FEN with think and hands back what it printed.
-  std::string search(const char *fen, const SearchSetup &setup, SearchOutcome &out) {
+  std::string search(const char *fen, const SearchRequest &request, SearchResult &out) {
     ::testing::internal::CaptureStdout();
-    bool read = search_fen(fen, setup, out);
+    bool read = search_fen(fen, request, out);
     std::string printed = ::testing::internal::GetCapturedStdout();
     EXPECT_TRUE(read) << fen;
     return printed;

@@ -21,16 +21,16 @@ int count_of(const std::string &text, const std::string &piece) {
   return n;
 }
 
-SearchSetup play(int min_depth, int time_limit = 0) {
-  SearchSetup s;
+SearchRequest play(int min_depth, int time_limit = 0) {
+  SearchRequest s = bench_request();
   s.min_depth = min_depth;
   s.time_limit = time_limit;
   s.analysis = 0;
   return s;
 }
 
-SearchSetup analyse(int min_depth, int hash_size = BENCH_HASH_SIZE) {
-  SearchSetup s;
+SearchRequest analyse(int min_depth, int hash_size = BENCH_HASH_SIZE) {
+  SearchRequest s = bench_request();
   s.min_depth = min_depth;
   s.hash_size = hash_size;
   return s;
@@ -39,60 +39,63 @@ SearchSetup analyse(int min_depth, int hash_size = BENCH_HASH_SIZE) {
 using ThinkTest = SearchTest;
 
 TEST_F(ThinkTest, MateInOneIsFoundByTheOrderingAndReported) {
-  SearchOutcome out;
+  SearchResult out;
   std::string printed = search("6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1", analyse(4), out);
-  EXPECT_EQ(coord(out.best), "d1d8");
-  EXPECT_EQ(out.best.score, 49999999);
-  EXPECT_EQ(out.best.mate, 1);
+  EXPECT_EQ(coord(out.move), "d1d8");
+  EXPECT_EQ(out.move.score, 49999999);
+  EXPECT_EQ(out.move.mate, 1);
   EXPECT_TRUE(contains_in_order(printed, {"[20 Moves]  ", "\nCurrent Position=", "\n{L2}  ",
                                           "\b D1 - D8 (Mate 1 ply)    Nodes=20  Eval=0  [", "s]\n",
                                           "\nNodes=20  Eval=0\n", "\nPV : d1d8# \n"}))
       << printed;
   EXPECT_EQ(count_of(printed, "{L"), 1) << "a mate ends the deepening";
-  EXPECT_EQ(search_state.search_depth_reached, 0);
+  EXPECT_EQ(out.depth, 0);
+  EXPECT_EQ(out.mate, 1);
+  ASSERT_EQ(out.pv_length, 1);
+  EXPECT_EQ(coord(out.pv[0]), "d1d8");
 }
 
 TEST_F(ThinkTest, MateInTwoIsFoundAtDepthThree) {
-  SearchOutcome out;
+  SearchResult out;
   std::string printed = search("r6k/6pp/8/8/8/8/1R6/1R4K1 w - - 0 1", play(2), out);
-  EXPECT_EQ(out.best.score, 49999997);
-  EXPECT_EQ(out.best.mate, 1);
-  EXPECT_EQ(coord(out.best), "b2b8");
+  EXPECT_EQ(out.move.score, 49999997);
+  EXPECT_EQ(out.move.mate, 1);
+  EXPECT_EQ(coord(out.move), "b2b8");
   EXPECT_NE(printed.find(" (Mate 3 ply)    Nodes="), std::string::npos) << printed;
 }
 
 TEST_F(ThinkTest, MatedInOneIsAForcedLoss) {
-  SearchOutcome out;
+  SearchResult out;
   std::string printed = search("rR5k/6pp/8/8/8/8/1R6/6K1 b - - 0 1", analyse(3), out);
-  EXPECT_EQ(coord(out.best), "a8b8");
-  EXPECT_EQ(out.best.score, -49999998);
-  EXPECT_EQ(out.best.mate, -1);
+  EXPECT_EQ(coord(out.move), "a8b8");
+  EXPECT_EQ(out.move.score, -49999998);
+  EXPECT_EQ(out.move.mate, -1);
   EXPECT_NE(printed.find(" (Mated 2 ply)   Nodes="), std::string::npos) << printed;
 }
 
 TEST_F(ThinkTest, DrawsScoreZero) {
-  SearchOutcome out;
+  SearchResult out;
   // Bare kings: no move is searched and the answer has no move.
   std::string printed = search("8/8/4k3/8/8/3K4/8/8 w - - 0 1", analyse(3), out);
-  EXPECT_EQ(out.best.from_file, -1);
-  EXPECT_EQ(out.best.score, 0);
+  EXPECT_EQ(out.move.from_file, -1);
+  EXPECT_EQ(out.move.score, 0);
   EXPECT_NE(printed.find(" (Draw)"), std::string::npos) << printed;
   // Giving the queen away into a bare-king ending beats being mated.
   printed = search("7k/5Q2/6K1/8/8/8/q7/8 b - - 0 1", analyse(3), out);
-  EXPECT_EQ(coord(out.best), "a2f7");
-  EXPECT_EQ(out.best.score, 0);
-  EXPECT_EQ(search_state.root_eval, 0);
+  EXPECT_EQ(coord(out.move), "a2f7");
+  EXPECT_EQ(out.move.score, 0);
+  EXPECT_EQ(out.root_eval, 0);
   EXPECT_NE(printed.find("\b A2 x F7 (Draw)"), std::string::npos) << printed;
 }
 
 TEST_F(ThinkTest, WithoutTimeExactlyMinDepthIterationsRun) {
-  SearchOutcome out;
+  SearchResult out;
   std::string printed =
       search("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3", play(3), out);
   EXPECT_TRUE(contains_in_order(printed, {"[27 Moves]  ", "\n{L2}  ", "\n{L3}  ", "\n{L4}  ", "\nPV : "}))
       << printed;
   EXPECT_EQ(count_of(printed, "{L"), 3);
-  EXPECT_EQ(search_state.search_depth_reached, 3);
+  EXPECT_EQ(out.depth, 3);
   EXPECT_EQ(printed.find("Table Hits="), std::string::npos) << "no table in play under a second";
 
   printed = search("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3", analyse(3), out);
@@ -107,24 +110,23 @@ TEST_F(ThinkTest, WithoutTimeExactlyMinDepthIterationsRun) {
 // the search's repetition test; it ends with the search as ever.
 TEST_F(ThinkTest, TournamentSettingTableAtAnyBudget) {
   const char *fen = "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3";
-  SearchState &s = search_state;
-  s.table_at_any_budget = 1;
-  SearchOutcome with_table, without;
-  std::string printed = search(fen, play(3), with_table);
+  SearchRequest tournament = play(3);
+  tournament.table_at_any_budget = 1;
+  SearchResult with_table, without;
+  std::string printed = search(fen, tournament, with_table);
   EXPECT_NE(printed.find("Table Hits="), std::string::npos) << printed;
-  EXPECT_FALSE(table_exists(s.table));
-  s.table_at_any_budget = 0;
+  EXPECT_FALSE(table_exists(search_state.table));
   printed = search(fen, play(3), without);
   EXPECT_EQ(printed.find("Table Hits="), std::string::npos) << printed;
   EXPECT_LT(with_table.nodes, without.nodes);
 }
 
 TEST_F(ThinkTest, OneLegalMoveInPlayStopsAfterTheFirstIteration) {
-  SearchOutcome out;
+  SearchResult out;
   std::string printed = search("k7/8/8/8/8/4n3/8/r6K w - - 0 1", play(4), out);
-  EXPECT_EQ(coord(out.best), "h1h2");
+  EXPECT_EQ(coord(out.move), "h1h2");
   EXPECT_EQ(count_of(printed, "{L"), 1);
-  EXPECT_EQ(search_state.search_depth_reached, 0);
+  EXPECT_EQ(out.depth, 0);
   EXPECT_NE(printed.find("[1 Move]  "), std::string::npos) << printed;
   // With no second root move ever searched, analysis stops there too.
   printed = search("k7/8/8/8/8/4n3/8/r6K w - - 0 1", analyse(4), out);
@@ -133,9 +135,9 @@ TEST_F(ThinkTest, OneLegalMoveInPlayStopsAfterTheFirstIteration) {
 
 TEST_F(ThinkTest, XboardThinkingLines) {
   output_mode = OutputMode::xboard;
-  SearchSetup setup = analyse(3);
+  SearchRequest setup = analyse(3);
   setup.post = 1;
-  SearchOutcome out;
+  SearchResult out;
   std::string printed = search("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", setup, out);
   std::istringstream lines(printed);
   std::string line;
@@ -160,49 +162,51 @@ TEST_F(ThinkTest, XboardThinkingLines) {
 // Positions already seen twice in the game score 0 and are marked as from the table.
 TEST_F(ThinkTest, RepetitionFromTheGameListsIsADraw) {
   const char *fen = "k7/8/8/8/8/q7/8/7K w - - 0 1";  // White is lost, but may repeat
+  SearchResult out;
+  search(fen, analyse(2), out);
+  EXPECT_LT(out.score + out.root_eval, -5000);
+
+  // The game went Kg1 Qa2 Kh1 Qa3 twice to reach the position.
+  const char *moves[] = {"h1g1", "a3a2", "g1h1", "a2a3"};
+  for (int n = 0; n < 8; ++n) {
+    const MoveRec m = move_of(moves[n % 4]);
+    store_move(n % 2 + 1, n / 2 + 1, m.from_file, m.from_row, m.to_file, m.to_row, 0, 0, 0, 0);
+  }
   SearchPosition p;
   ASSERT_TRUE(load(p, fen));
-  MoveRec to_g1 = move_of("h1g1");
-  make_move(p.board(), &to_g1, WHITE);
-  KeyedPosition repeated = position_key(p.board(), p.fen.castle, BLACK);
-
-  SearchOutcome out;
-  search(fen, analyse(2), out);
-  EXPECT_LT(out.best.score + search_state.root_eval, -5000);
-
-  // search_fen empties the root's lists; fill them through a hand-made root instead.
-  ASSERT_TRUE(load(p, fen));
-  PlyState &root = ply_table.ply[0];
-  record_position(root.lists, BLACK, repeated.key.a, repeated.key.b);
-  record_position(root.lists, BLACK, repeated.key.a, repeated.key.b);
+  SearchRequest request = analyse(2);
+  request.board = &p.board();
+  request.side = WHITE;
+  request.castle = p.fen.castle;
+  request.history_slot = history_index(WHITE, 5);
   ::testing::internal::CaptureStdout();
-  MoveRec best = think(p.board(), BENCH_HASH_SIZE, 0, 1, 2);
+  const SearchResult repeated = think(request);
   std::string printed = ::testing::internal::GetCapturedStdout();
-  free_list(root.lists);
-  EXPECT_EQ(coord(best), "h1g1");
-  EXPECT_EQ(best.table_mark, -1);
-  EXPECT_EQ(best.score + search_state.root_eval, 0);
+  game_history = {};
+  EXPECT_EQ(coord(repeated.move), "h1g1");
+  EXPECT_EQ(repeated.move.table_mark, -1);
+  EXPECT_EQ(repeated.score + repeated.root_eval, 0);
   EXPECT_NE(printed.find("\nPV : <HT> \n"), std::string::npos) << printed;
 }
 
 // A perpetual check repeats the position four plies later inside the search.
 TEST_F(ThinkTest, RepetitionInsideTheSearchPathIsADraw) {
   const char *fen = "6k1/6p1/8/8/8/7K/rr6/q3Q3 w - - 0 1";
-  SearchOutcome out;
+  SearchResult out;
   std::string printed = search(fen, analyse(4), out);
-  EXPECT_EQ(coord(out.best), "e1e8");
-  EXPECT_EQ(out.best.score + search_state.root_eval, 0);
+  EXPECT_EQ(coord(out.move), "e1e8");
+  EXPECT_EQ(out.score + out.root_eval, 0);
   EXPECT_NE(printed.find("\nPV : e1e8+ g8h7  e8h5+ h7g8  <HT>"), std::string::npos) << printed;
   // Without a table there are no keys, so no repetition either.
   search(fen, analyse(4, 0), out);
-  EXPECT_LT(out.best.score + search_state.root_eval, -1000);
+  EXPECT_LT(out.score + out.root_eval, -1000);
 }
 
 // One search is one search: what an earlier one left in the line tables
 // (a castling move, a move from the table) must not steer the next.
 TEST_F(ThinkTest, LeftoverLinesDoNotSteerTheNextSearch) {
   const char *fen = "r3k2r/pppq1ppp/2npbn2/2b1p3/2B1P3/2NPBN2/PPPQ1PPP/R3K2R w KQkq - 0 1";
-  SearchOutcome fresh;
+  SearchResult fresh;
   search(fen, analyse(3), fresh);
 
   SearchState &s = search_state;
@@ -213,10 +217,10 @@ TEST_F(ThinkTest, LeftoverLinesDoNotSteerTheNextSearch) {
     }
   }
   for (MoveRec &m : s.pv_saved) m.castle = 1;
-  SearchOutcome again;
+  SearchResult again;
   search(fen, analyse(3), again);
   EXPECT_EQ(again.nodes, fresh.nodes);
-  EXPECT_TRUE(moves_equal(&again.best, &fresh.best) != 0);
+  EXPECT_TRUE(moves_equal(&again.move, &fresh.move) != 0);
 }
 
 TEST_F(ThinkTest, Durations) {
