@@ -165,18 +165,8 @@ int gen_king_moves(Board &b, int side, int ply) {
 
 namespace {
 
-// The generator. Per node it works out the squares the enemy attacks with
-// the king taken off (for king steps and castling), the pinned men, and in
-// check the squares that answer it; the trials of the rules give the same
-// answers square by square.
-int generate(Board &b, const Men &men, int side, int king_side_right, int queen_side_right,
-             const MoveRec *previous, int full, int ply) {
-  MoveRec *list = ply_moves(ply);
-  int n = 0, s = sign_of(side);
-  const int kf = king_file(b, side), kr = king_row(b, side), k = kr * 8 + kf;
-  const std::uint64_t occupied = men.side[0] | men.side[1];
-  const std::uint64_t attacked = attacked_squares(men, opponent(side), occupied & ~square_bit(k));
-
+// The king's steps to squares the enemy does not attack.
+inline void king_steps(MoveRec *list, int &n, const Board &b, int s, int kf, int kr, std::uint64_t attacked) {
   for (int r = kr - 1; r <= kr + 1; ++r) {
     if (r < 0 || r > 7) continue;
     for (int f = kf - 1; f <= kf + 1; ++f) {
@@ -184,15 +174,17 @@ int generate(Board &b, const Men &men, int side, int king_side_right, int queen_
       if ((attacked & square_bit(r * 8 + f)) == 0) append(list, n, kf, kr, f, r, 0, 0, 0);
     }
   }
+}
 
-  // Without `full` the caller has found the side out of check.
-  const bool checked = full != 0 && (attacked & square_bit(k)) != 0;
+// castle_path_ready by the men's sets: the king and the rook at home, the
+// squares between them empty, and none the king crosses attacked.
+inline void castlings(MoveRec *list, int &n, const Men &men, int side, int king_side_right, int queen_side_right,
+                      std::uint64_t occupied, std::uint64_t attacked) {
+  const int s = sign_of(side);
   const int back = side == WHITE ? 7 : 0;
-  // castle_path_ready by the men's sets: the king and the rook at home, the
-  // squares between them empty.
   const std::uint64_t home = men_of(men, s * KING) & square_bit(back * 8 + 4);
   const std::uint64_t rooks = men_of(men, s * ROOK);
-  for (int kind = 1; kind <= 2 && !checked && home != 0; ++kind) {
+  for (int kind = 1; kind <= 2 && home != 0; ++kind) {
     if ((kind == 1 ? king_side_right : queen_side_right) == 0) continue;
     if ((rooks & square_bit(back * 8 + (kind == 1 ? 7 : 0))) == 0) continue;
     const std::uint64_t path = (kind == 1 ? std::uint64_t{0x60} : std::uint64_t{0x0E}) << (back * 8);
@@ -201,79 +193,102 @@ int generate(Board &b, const Men &men, int side, int king_side_right, int queen_
                                             : square_bit(back * 8 + 3) | square_bit(back * 8 + 2);
     if ((attacked & crossed) == 0) append(list, n, 4, back, kind == 1 ? 6 : 2, back, kind, 0, 0);
   }
+}
 
-  // Only a double step can be taken en passant.
-  if (previous != nullptr && previous->castle == 0 && previous->ep == 0 &&
-      (previous->to_row - previous->from_row == 2 || previous->from_row - previous->to_row == 2)) {
-    int o = ep_options(b, previous, side);
-    int t = previous->to_file, from_row = side + 2, to_row = side == WHITE ? 2 : 5;
-    if (o == 0 || o == 2) append(list, n, t - 1, from_row, t, to_row, 0, -1, 0);
-    if (o == 1 || o == 2) append(list, n, t + 1, from_row, t, to_row, 0, 1, 0);
+// The en-passant captures of the pawn that `previous` moved two rows.
+inline void en_passant_captures(MoveRec *list, int &n, Board &b, int side, const MoveRec *previous) {
+  if (previous == nullptr || previous->castle != 0 || previous->ep != 0 ||
+      (previous->to_row - previous->from_row != 2 && previous->from_row - previous->to_row != 2))
+    return;
+  int o = ep_options(b, previous, side);
+  int t = previous->to_file, from_row = side + 2, to_row = side == WHITE ? 2 : 5;
+  if (o == 0 || o == 2) append(list, n, t - 1, from_row, t, to_row, 0, -1, 0);
+  if (o == 1 || o == 2) append(list, n, t + 1, from_row, t, to_row, 0, 1, 0);
+}
+
+// One man's moves (not the king's) straight into the list, in the target
+// generators' order, kept to the squares the filter allows it.
+inline void man_moves(MoveRec *list, int &n, const Board &b, int side, int i, std::uint64_t allowed) {
+  const int s = sign_of(side);
+  const std::int32_t p = b.sq[i];
+  const int ff = i % 8, fr = i / 8;
+  auto add = [&](int to) {
+    if ((allowed & square_bit(to)) != 0) append(list, n, ff, fr, to & 7, to >> 3, 0, 0, 0);
+  };
+  auto slide_from = [&](int first_dir, int last_dir) {
+    for (int d = first_dir; d <= last_dir; ++d) {
+      const int step = ray_step(d);
+      for (int to = i + step, left = GEOMETRY.ray_length[i][d]; left > 0; --left, to += step) {
+        const std::int32_t code = b.sq[to];
+        if (code * s > 0) break;
+        add(to);
+        if (code != 0) break;
+      }
+    }
+  };
+  switch (kind_of(p)) {
+    case PAWN: {
+      auto advance = [&](int to) {
+        if ((allowed & square_bit(to)) == 0) return;
+        if (to < 8 || to >= 56) {
+          append(list, n, ff, fr, to & 7, to >> 3, 0, 0, p * QUEEN);
+          append(list, n, ff, fr, to & 7, to >> 3, 0, 0, p * KNIGHT);
+          append(list, n, ff, fr, to & 7, to >> 3, 0, 0, p * BISHOP);
+        } else {
+          append(list, n, ff, fr, to & 7, to >> 3, 0, 0, 0);
+        }
+      };
+      if (side == WHITE) {
+        if (fr == 0) break;
+        if (fr == 6 && b.sq[i - 8] == 0 && b.sq[i - 16] == 0) advance(i - 16);
+        if (b.sq[i - 8] == 0) advance(i - 8);
+        if (ff > 0 && b.sq[i - 9] < 0) advance(i - 9);
+        if (ff < 7 && b.sq[i - 7] < 0) advance(i - 7);
+      } else {
+        if (fr == 7) break;
+        if (fr == 1 && b.sq[i + 8] == 0 && b.sq[i + 16] == 0) advance(i + 16);
+        if (b.sq[i + 8] == 0) advance(i + 8);
+        if (ff > 0 && b.sq[i + 7] > 0) advance(i + 7);
+        if (ff < 7 && b.sq[i + 9] > 0) advance(i + 9);
+      }
+      break;
+    }
+    case KNIGHT:
+      for (int j = 0; j < GEOMETRY.knight_count[i]; ++j) {
+        const int to = GEOMETRY.knight_square[i][j];
+        if (b.sq[to] * s <= 0) add(to);
+      }
+      break;
+    case ROOK: slide_from(0, 3); break;
+    case BISHOP: slide_from(4, 7); break;
+    case QUEEN: slide_from(0, 7); break;
+    default: break;
   }
+}
+
+// The generator. Per node it works out the squares the enemy attacks with
+// the king taken off (for king steps and castling), the pinned men, and in
+// check the squares that answer it; the trials of the rules give the same
+// answers square by square.
+int generate(Board &b, const Men &men, int side, int king_side_right, int queen_side_right,
+             const MoveRec *previous, int full, int ply) {
+  MoveRec *list = ply_moves(ply);
+  int n = 0;
+  const int kf = king_file(b, side), kr = king_row(b, side), k = kr * 8 + kf;
+  const std::uint64_t occupied = men.side[0] | men.side[1];
+  const std::uint64_t attacked = attacked_squares(men, opponent(side), occupied & ~square_bit(k));
+
+  king_steps(list, n, b, sign_of(side), kf, kr, attacked);
+  // Without `full` the caller has found the side out of check.
+  const bool checked = full != 0 && (attacked & square_bit(k)) != 0;
+  if (!checked) castlings(list, n, men, side, king_side_right, queen_side_right, occupied, attacked);
+  en_passant_captures(list, n, b, side, previous);
 
   const MoveFilter filter = move_filter(men, side, k, checked);
   if (filter.answers == 0) return n;
-
-  // The men's moves straight into the list, in the target generators' order.
   for (std::uint64_t own = side_men(men, side); own != 0; own &= own - 1) {
     const int i = std::countr_zero(own);
-    const std::int32_t p = b.sq[i];
-    const int kind = kind_of(p);
-    if (kind == KING) continue;
-    const int ff = i % 8, fr = i / 8;
-    const std::uint64_t allowed = allowed_targets(filter, i);
-    auto add = [&](int to) {
-      if ((allowed & square_bit(to)) != 0) append(list, n, ff, fr, to & 7, to >> 3, 0, 0, 0);
-    };
-    auto slide_from = [&](int first_dir, int last_dir) {
-      for (int d = first_dir; d <= last_dir; ++d) {
-        const int step = ray_step(d);
-        for (int to = i + step, left = GEOMETRY.ray_length[i][d]; left > 0; --left, to += step) {
-          const std::int32_t code = b.sq[to];
-          if (code * s > 0) break;
-          add(to);
-          if (code != 0) break;
-        }
-      }
-    };
-    switch (kind) {
-      case PAWN: {
-        auto advance = [&](int to) {
-          if ((allowed & square_bit(to)) == 0) return;
-          if (to < 8 || to >= 56) {
-            append(list, n, ff, fr, to & 7, to >> 3, 0, 0, p * QUEEN);
-            append(list, n, ff, fr, to & 7, to >> 3, 0, 0, p * KNIGHT);
-            append(list, n, ff, fr, to & 7, to >> 3, 0, 0, p * BISHOP);
-          } else {
-            append(list, n, ff, fr, to & 7, to >> 3, 0, 0, 0);
-          }
-        };
-        if (side == WHITE) {
-          if (fr == 0) break;
-          if (fr == 6 && b.sq[i - 8] == 0 && b.sq[i - 16] == 0) advance(i - 16);
-          if (b.sq[i - 8] == 0) advance(i - 8);
-          if (ff > 0 && b.sq[i - 9] < 0) advance(i - 9);
-          if (ff < 7 && b.sq[i - 7] < 0) advance(i - 7);
-        } else {
-          if (fr == 7) break;
-          if (fr == 1 && b.sq[i + 8] == 0 && b.sq[i + 16] == 0) advance(i + 16);
-          if (b.sq[i + 8] == 0) advance(i + 8);
-          if (ff > 0 && b.sq[i + 7] > 0) advance(i + 7);
-          if (ff < 7 && b.sq[i + 9] > 0) advance(i + 9);
-        }
-        break;
-      }
-      case KNIGHT:
-        for (int j = 0; j < GEOMETRY.knight_count[i]; ++j) {
-          const int to = GEOMETRY.knight_square[i][j];
-          if (b.sq[to] * s <= 0) add(to);
-        }
-        break;
-      case ROOK: slide_from(0, 3); break;
-      case BISHOP: slide_from(4, 7); break;
-      case QUEEN: slide_from(0, 7); break;
-      default: break;
-    }
+    if (kind_of(b.sq[i]) != KING) man_moves(list, n, b, side, i, allowed_targets(filter, i));
   }
   return n;
 }
