@@ -8,7 +8,6 @@
 namespace {
 
 inline int abs_of(int v) { return v < 0 ? -v : v; }
-inline int kind_of(int code) { return code < 0 ? -code : code; }
 inline bool counted_kind(int kind) { return kind >= ROOK && kind <= QUEEN; }
 // +1 for White's pieces, -1 for Black's.
 inline int sign_of(int side) { return side == WHITE ? 1 : -1; }

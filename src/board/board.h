@@ -15,6 +15,10 @@ constexpr int QUEEN = 5;
 constexpr int KING = 6;
 
 inline int opponent(int side) { return 3 - side; }
+// The kind 1..6 of a signed piece code (0 for an empty square).
+constexpr int kind_of(int code) { return code < 0 ? -code : code; }
+// File and row both 0..7.
+constexpr bool on_board(int file, int row) { return file >= 0 && file < 8 && row >= 0 && row < 8; }
 
 // Castling rights, kept by the game and by each search ply, never in the
 // Board: White king side, White queen side, Black king side, Black queen

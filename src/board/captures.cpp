@@ -10,12 +10,11 @@
 #include "board/bitboards.h"
 #include "board/men.h"
 #include "board/movegen.h"
+#include "board/rays.h"
 
 namespace {
 
-inline int kind_of(int code) { return code < 0 ? -code : code; }
 inline bool counted_kind(int kind) { return kind >= ROOK && kind <= QUEEN; }
-inline bool on_board(int f, int r) { return f >= 0 && f < 8 && r >= 0 && r < 8; }
 inline bool enemy_piece(std::int32_t code, int side) { return side == WHITE ? code < 0 : code > 0; }
 
 inline int add_target(int n, int file, int row) {
@@ -24,9 +23,6 @@ inline int add_target(int n, int file, int row) {
   return n + 1;
 }
 
-constexpr int KNIGHT_JUMPS[8][2] = {{1, -2}, {1, 2}, {2, -1}, {2, 1}, {-1, -2}, {-1, 2}, {-2, -1}, {-2, 1}};
-constexpr int ROOK_LINES[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-constexpr int BISHOP_LINES[4][2] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
 
 // The enemy king could be attacked from the empty square (f, r) by a rook
 // (on its file or row, line clear) or a bishop (on its diagonal, diagonal clear).
@@ -44,9 +40,9 @@ enum class Keep { captures, rook_checks, bishop_checks, queen_checks };
 // check families the empty squares that attack the enemy king. A template,
 // so that the captures family pays nothing for the check tests.
 template <Keep keep>
-int slide(int f, int r, const Board &b, int side, const int (*lines)[2], int n, int kf, int kr) {
+int slide(int f, int r, const Board &b, int side, const Direction *lines, int n, int kf, int kr) {
   for (int l = 0; l < 4; ++l) {
-    for (int nf = f + lines[l][0], nr = r + lines[l][1]; on_board(nf, nr); nf += lines[l][0], nr += lines[l][1]) {
+    for (int nf = f + lines[l].df, nr = r + lines[l].dr; on_board(nf, nr); nf += lines[l].df, nr += lines[l].dr) {
       std::int32_t code = b.sq[nr * 8 + nf];
       if (code != 0) {
         if (enemy_piece(code, side)) n = add_target(n, nf, nr);
@@ -72,7 +68,7 @@ template <bool checks>
 int knight_jumps(int f, int r, const Board &b, int side, int kf, int kr) {
   int n = 0;
   for (const auto &j : KNIGHT_JUMPS) {
-    int nf = f + j[0], nr = r + j[1];
+    int nf = f + j.df, nr = r + j.dr;
     if (!on_board(nf, nr)) continue;
     std::int32_t code = b.sq[nr * 8 + nf];
     if (enemy_piece(code, side)) {

@@ -3,10 +3,10 @@
 
 #include "board/attacks.h"
 #include "board/makemove.h"
+#include "board/rays.h"
 
 namespace {
 
-bool on_board(int file, int row) { return file >= 0 && file < 8 && row >= 0 && row < 8; }
 
 bool is_own(int side, std::int32_t piece) { return side == WHITE ? piece > 0 : piece < 0; }
 bool is_enemy(int side, std::int32_t piece) { return side == WHITE ? piece < 0 : piece > 0; }
@@ -41,17 +41,11 @@ void cover_pawn(int side, int file, int row, const Board &b, std::int32_t map[64
 }
 
 void cover_rook(int side, int file, int row, const Board &b, std::int32_t map[64]) {
-  cover_line(side, file, row, 1, 0, b, map);
-  cover_line(side, file, row, -1, 0, b, map);
-  cover_line(side, file, row, 0, 1, b, map);
-  cover_line(side, file, row, 0, -1, b, map);
+  for (int l = 0; l < 4; ++l) cover_line(side, file, row, ROOK_LINES[l].df, ROOK_LINES[l].dr, b, map);
 }
 
 void cover_bishop(int side, int file, int row, const Board &b, std::int32_t map[64]) {
-  cover_line(side, file, row, 1, 1, b, map);
-  cover_line(side, file, row, 1, -1, b, map);
-  cover_line(side, file, row, -1, 1, b, map);
-  cover_line(side, file, row, -1, -1, b, map);
+  for (int l = 0; l < 4; ++l) cover_line(side, file, row, BISHOP_LINES[l].df, BISHOP_LINES[l].dr, b, map);
 }
 
 void cover_queen(int side, int file, int row, const Board &b, std::int32_t map[64]) {
@@ -60,9 +54,8 @@ void cover_queen(int side, int file, int row, const Board &b, std::int32_t map[6
 }
 
 void cover_knight(int side, int file, int row, const Board &b, std::int32_t map[64]) {
-  static const int jumps[8][2] = {{1, -2}, {1, 2}, {2, -1}, {2, 1}, {-1, -2}, {-1, 2}, {-2, -1}, {-2, 1}};
-  for (const auto &j : jumps)
-    if (on_board(file + j[0], row + j[1])) mark(side, file + j[0], row + j[1], b, map);
+  for (const Direction &j : KNIGHT_JUMPS)
+    if (on_board(file + j.df, row + j.dr)) mark(side, file + j.df, row + j.dr, b, map);
 }
 
 void cover_king(int side, int file, int row, const Board &b, std::int32_t map[64]) {

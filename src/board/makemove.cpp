@@ -5,7 +5,6 @@
 namespace {
 
 inline bool counted_kind(int kind) { return kind >= ROOK && kind <= QUEEN; }
-inline int kind_of(int code) { return code < 0 ? -code : code; }
 
 void make_castle(Board &b, int kind, int side) {
   int row = side == WHITE ? 7 : 0;

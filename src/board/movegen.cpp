@@ -16,7 +16,6 @@ MoveGenState movegen{};
 
 namespace {
 
-inline int kind_of(int code) { return code < 0 ? -code : code; }
 inline bool counted_kind(int kind) { return kind >= ROOK && kind <= QUEEN; }
 inline int sign_of(int side) { return side == WHITE ? 1 : -1; }
 

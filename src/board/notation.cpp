@@ -21,7 +21,6 @@ char promotion_letter(int promote) {
 char lower_file(int file) { return static_cast<char>('a' + file); }
 char upper_file(int file) { return static_cast<char>('A' + file); }
 char rank_digit(int row) { return static_cast<char>('0' + 8 - row); }
-bool on_board(int file, int row) { return file >= 0 && file < 8 && row >= 0 && row < 8; }
 
 void append_square(std::string &t, int file, int row) {
   t += lower_file(file);

@@ -12,6 +12,9 @@ struct Direction {
 // bishop diagonals in generator order.
 constexpr Direction RAY_DIRECTIONS[8] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
 constexpr Direction KNIGHT_JUMPS[8] = {{1, -2}, {1, 2}, {2, -1}, {2, 1}, {-1, -2}, {-1, 2}, {-2, -1}, {-2, 1}};
+// The four rook lines and the four bishop diagonals of RAY_DIRECTIONS.
+constexpr const Direction *ROOK_LINES = RAY_DIRECTIONS;
+constexpr const Direction *BISHOP_LINES = RAY_DIRECTIONS + 4;
 
 struct Geometry {
   std::int8_t ray_length[64][8];  // squares to the edge along RAY_DIRECTIONS[d]

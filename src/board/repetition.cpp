@@ -41,7 +41,6 @@ void free_list(RepetitionLists &lists) { lists.count = 0; }
 
 namespace {
 
-bool on_board(int file, int row) { return file >= 0 && file < 8 && row >= 0 && row < 8; }
 
 // A move the replay may take back: a plain move of a piece that captured
 // nothing. A promotion is a pawn move too, and a record that names no square

@@ -5,7 +5,6 @@
 
 #include "board/board.h"
 
-inline bool on_board(int f, int row) { return f >= 0 && f < 8 && row >= 0 && row < 8; }
 inline int code_at(const Board &b, int f, int row) { return on_board(f, row) ? b.sq[row * 8 + f] : 0; }
 // +1 for White's codes, -1 for Black's.
 inline int side_sign(int side) { return side == WHITE ? 1 : -1; }
@@ -15,7 +14,6 @@ inline int ahead_row(int side, int row) { return side == WHITE ? row - 1 : row +
 inline int rows_to_go(int side, int row) { return side == WHITE ? row : 7 - row; }
 inline bool is_own(int code, int side) { return side == WHITE ? code > 0 : code < 0; }
 inline bool is_enemy(int code, int side) { return side == WHITE ? code < 0 : code > 0; }
-inline int kind_of(int code) { return code < 0 ? -code : code; }
 // File and row distances both below 2.
 inline bool within_one(int f1, int r1, int f2, int r2) { return std::abs(f1 - f2) < 2 && std::abs(r1 - r2) < 2; }
 inline int chebyshev(int f1, int r1, int f2, int r2) {

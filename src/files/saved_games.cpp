@@ -18,12 +18,11 @@ const char *const CANNOT_OPEN = "\n!!! Cannot Open File !!!\n";
 const char *const NOT_OUR_FORMAT = "SAVEGAME not in Varnholt v5.2 or greater format!\n";
 
 bool flag_value(int v) { return v == 0 || v == 1; }
-bool on_board(int v) { return v >= 0 && v < 8; }
 
 std::string ply_problem(const MoveRec &m, int index, bool set_up) {
   const std::string where = "ply " + std::to_string(index + 1);
   if (m.from_file == -1 && index == 0 && set_up) return "";  // the empty first slot
-  if (!on_board(m.from_file) || !on_board(m.from_row) || !on_board(m.to_file) || !on_board(m.to_row))
+  if (!on_board(m.from_file, m.from_row) || !on_board(m.to_file, m.to_row))
     return where + ": a square off the board";
   if (m.castle < 0 || m.castle > 2) return where + ": castling kind not 0, 1 or 2";
   if (m.ep < -1 || m.ep > 1) return where + ": en-passant mark not -1, 0 or 1";

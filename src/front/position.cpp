@@ -12,7 +12,6 @@
 #include "io/input.h"
 
 namespace {
-bool on_board(int file, int row) { return file >= 0 && file < 8 && row >= 0 && row < 8; }
 
 // A history entry can be taken back on `b` for `side` when its fields are in
 // range and the mover's piece stands where the move left it. Loaded, imported

@@ -26,7 +26,6 @@ static_assert(PLY_TABLE_SIZE == MAX_PLY, "the ply records and the move lists cov
 
 namespace {
 
-inline int kind_of(int code) { return code < 0 ? -code : code; }
 inline PlyState &ply_record(int ply) { return ply_table.ply[static_cast<std::size_t>(ply)]; }
 
 // Mate scores keep this margin from the bounds that mark them.

@@ -12,16 +12,15 @@
 
 namespace {
 
-inline int kind_of(int code) { return code < 0 ? -code : code; }
 inline int centre_distance(int f) { return f <= 3 ? 3 - f : f - 4; }
 
 constexpr std::int32_t PV_MOVE_SCORE = 10000000;
 constexpr std::int32_t HASH_MOVE_BONUS = 5000000;
 constexpr int HISTORY_CAP = 1 << 30;
 
-// First occupied square from (f, r) stepping by (df, dr), or 0 at the edge.
-inline std::int32_t first_piece(const Board &b, int f, int r, int df, int dr) {
-  for (f += df, r += dr; f >= 0 && f < 8 && r >= 0 && r < 8; f += df, r += dr) {
+// First occupied square from (f, r) along the direction, or 0 at the edge.
+inline std::int32_t first_piece(const Board &b, int f, int r, Direction d) {
+  for (f += d.df, r += d.dr; on_board(f, r); f += d.df, r += d.dr) {
     std::int32_t code = b.sq[r * 8 + f];
     if (code != 0) return code;
   }
@@ -46,26 +45,23 @@ int cheapest_attacker(const Board &board, int file, int row) {
   int remembered = (kf - file <= 1 && file - kf <= 1 && kr - row <= 1 && row - kr <= 1) ? KING : 0;
 
   if (piece_count(board, attacker, KNIGHT) > 0) {
-    static constexpr int JUMPS[8][2] = {{1, -2}, {1, 2}, {2, -1}, {2, 1}, {-1, -2}, {-1, 2}, {-2, -1}, {-2, 1}};
-    for (const auto &j : JUMPS) {
-      int nf = file + j[0], nr = row + j[1];
+    for (const Direction &j : KNIGHT_JUMPS) {
+      int nf = file + j.df, nr = row + j.dr;
       if (nf >= 0 && nf < 8 && nr >= 0 && nr < 8 && board.sq[nr * 8 + nf] == sign * KNIGHT) return KNIGHT;
     }
   }
 
   int queens = piece_count(board, attacker, QUEEN);
   if (piece_count(board, attacker, ROOK) > 0 || queens > 0) {
-    static constexpr int LINES[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
-    for (const auto &d : LINES) {
-      std::int32_t code = first_piece(board, file, row, d[0], d[1]);
+    for (int l = 0; l < 4; ++l) {
+      std::int32_t code = first_piece(board, file, row, ROOK_LINES[l]);
       if (code == sign * ROOK) remembered = ROOK;
       else if (code == sign * QUEEN && remembered != ROOK) remembered = QUEEN;
     }
   }
   if (piece_count(board, attacker, BISHOP) > 0 || queens > 0) {
-    static constexpr int DIAGONALS[4][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
-    for (const auto &d : DIAGONALS) {
-      std::int32_t code = first_piece(board, file, row, d[0], d[1]);
+    for (int l = 0; l < 4; ++l) {
+      std::int32_t code = first_piece(board, file, row, BISHOP_LINES[l]);
       if (code == sign * BISHOP) return BISHOP;
       if (code == sign * QUEEN && remembered != ROOK) remembered = QUEEN;
     }
@@ -96,23 +92,20 @@ bool attacked_by_cheaper(const Board &board, int file, int row) {
       if (board.sq[GEOMETRY.knight_square[row * 8 + file][i]] == sign * KNIGHT) return true;
   }
   if (piece_count(board, attacker, BISHOP) > 0) {
-    static constexpr int DIAGONALS[4][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
-    for (const auto &d : DIAGONALS)
-      if (first_piece(board, file, row, d[0], d[1]) == sign * BISHOP) return true;
+    for (int l = 0; l < 4; ++l)
+      if (first_piece(board, file, row, BISHOP_LINES[l]) == sign * BISHOP) return true;
   }
   if (kind == ROOK) return false;
   int queens = kind == KING ? piece_count(board, attacker, QUEEN) : 0;
   if (piece_count(board, attacker, ROOK) > 0 || queens > 0) {
-    static constexpr int LINES[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
-    for (const auto &d : LINES) {
-      std::int32_t code = first_piece(board, file, row, d[0], d[1]);
+    for (int l = 0; l < 4; ++l) {
+      std::int32_t code = first_piece(board, file, row, ROOK_LINES[l]);
       if (code == sign * ROOK || (queens > 0 && code == sign * QUEEN)) return true;
     }
   }
   if (queens > 0) {
-    static constexpr int DIAGONALS[4][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
-    for (const auto &d : DIAGONALS)
-      if (first_piece(board, file, row, d[0], d[1]) == sign * QUEEN) return true;
+    for (int l = 0; l < 4; ++l)
+      if (first_piece(board, file, row, BISHOP_LINES[l]) == sign * QUEEN) return true;
   }
   return false;
 }
