@@ -193,6 +193,173 @@ int quiesce(Board &board, int qdepth, int force_all, int ply, int depth) {
 
 namespace {
 
+// The node's legal moves; none when the material left cannot mate.
+inline int node_moves(Board &board, const PlyState &node, int ply) {
+  if (insufficient_material(board, node.material) != 0) return 0;
+  const int rights = node.side == WHITE ? 0 : 2;
+  return gen_moves(board, search_state.men, node.side, node.castle.flag[rights], node.castle.flag[rights + 1],
+                   node.last_move, node.in_check, ply);
+}
+
+// The move the ordering rates best is tried first.
+inline void move_to_front(MoveRec *list, int first) {
+  if (first == 0) return;
+  MoveRec held = list[0];
+  list[0] = list[first];
+  list[first] = held;
+}
+
+// Extra quiescence plies for the children: on the previous line at the
+// frontier, in check without quiescence, or with a single move.
+inline void extend_node(PlyState &node, int depth, int count) {
+  if (node.extension >= 2) return;
+  if (node.on_pv != 0 && depth <= 0) node.extension = 3;
+  else if (node.quiet_depth == 0 && node.extension == 0 && node.in_check != 0) node.extension = 1;
+  else if (count == 1) ++node.extension;
+}
+
+// The table's part in one move of comp: the keys of the position reached,
+// the bucket and the entry found there.
+struct ChildProbe {
+  HashEntry *entry = nullptr;
+  KeyedPosition reached{};
+  std::int32_t bucket = -1;
+};
+
+// With the table on, after `m` is made: records the position reached and
+// reports whether its value is settled without a search: a repetition of
+// the game, a table entry deep or exact enough, or a repetition on the
+// search path.
+inline bool probe_child(const Board &board, MoveRec &m, int piece, const PlyState &node, PlyState &child, int ply,
+                        int depth, std::int32_t alpha, std::int32_t beta, ChildProbe &probe) {
+  SearchState &s = search_state;
+  KeyedPosition &reached = probe.reached;
+  reached.key = key_after_move(s.node_key[ply], board, m, node.side);
+  assert(reached.key == board_key(board));
+  reached.state = state_code(child.castle, child.side);
+  s.node_key[ply + 1] = reached.key;
+  s.ply_key1[ply] = reached.key.a;
+  s.ply_key2[ply] = reached.key.b;
+  bool settled = false;
+  bool repeated = false;
+  if (kind_of(piece) != PAWN && m.captured == 0 && m.castle == 0 &&
+      seen_before(node.lists, seen_twice_list(child.side), reached.key.a, reached.key.b) != 0) {
+    repeated = true;
+    m.score = 0;
+    settled = true;
+  } else {
+    record_position(child.lists, child.side, reached.key.a, reached.key.b);
+  }
+  probe.bucket = table_bucket(s.table, reached.key);
+  HashEntry *entry = probe.entry = table_find(s.table, probe.bucket, reached.key, reached.state);
+  if (entry != nullptr && !repeated) {
+    ++s.hash_hits;
+    child.hash_from = entry->move_squares;
+    child.hash_to = entry->move_extras;
+    if (entry->depth >= depth || (entry->bound == BOUND_EXACT && entry->mate != 0)) {
+      if (entry->bound == BOUND_EXACT) {
+        m.score = entry->score;
+        m.mate = entry->mate;
+        settled = true;
+      } else if (entry->bound == BOUND_LOWER) {
+        if (entry->score >= beta) {
+          m.score = entry->score;
+          settled = true;
+        }
+      } else if (entry->score <= alpha) {
+        m.score = entry->score;
+        settled = true;
+      }
+    }
+  }
+  if (ply > 3) {
+    for (int k = ply - 4; k >= 0; k -= 2) {
+      if (s.ply_key1[k] == reached.key.a && s.ply_key2[k] == reached.key.b) {
+        m.score = 0;
+        m.mate = 0;
+        return true;
+      }
+    }
+  }
+  return settled;
+}
+
+// Searches the position `m` (move i of the node) reached: quiescence at the
+// frontier, else the full width, with a null window after the first move and
+// the full window again when the null window says the move is better.
+inline void search_child(Board &board, MoveRec &m, const PlyState &node, PlyState &child, int ply, int depth, int i,
+                         std::int32_t alpha, std::int32_t beta) {
+  SearchState &s = search_state;
+  if (depth <= 0) {
+    m.score = -quiesce_node(board, node.quiet_depth + node.extension, 0, ply + 1, depth - 1);
+    m.mate = mate_flag_of(m.score);
+    return;
+  }
+  comp_node(board, ply + 1, depth - 1);
+  m.score = -s.best_move[ply + 1].score;
+  bool cut_short = false;
+  if (s.search_abort == 0 && i > 0 && alpha < m.score && m.score < beta) {
+    child.alpha = -beta;
+    child.beta = -alpha;
+    if (ply == 0 && output_mode == OutputMode::console) std::fputs("\b", stdout);
+    comp_node(board, ply + 1, depth - 1);
+    m.score = -s.best_move[ply + 1].score;
+    cut_short = s.search_abort != 0;
+  }
+  m.mate = -s.best_move[ply + 1].mate;
+  if (cut_short) {
+    // The null window said this move is better: keep it as the best.
+    m.score = alpha + 1;
+    s.best_move[ply] = m;
+    take_line(ply, m);
+  }
+}
+
+// Keeps a searched move's value in the table: a new entry, or a shallower
+// (or, at the same depth, a bound's) entry brought up to date.
+inline void store_child(const ChildProbe &probe, const MoveRec &m, int ply, int depth, std::int32_t alpha,
+                        std::int32_t beta) {
+  SearchState &s = search_state;
+  if (s.search_abort != 0 || !table_exists(s.table) || depth < 1) return;
+  const int result_class = m.score <= alpha ? 1 : (m.score >= beta ? -1 : 0);
+  HashEntry *entry = probe.entry;
+  if (entry == nullptr) {
+    table_store(s.table, probe.bucket, &s.best_move[ply + 1], probe.reached.key, probe.reached.state, depth, m.score,
+                m.mate, result_class);
+  } else if (entry->depth < depth || (entry->depth == depth && result_class == 0 && entry->bound != BOUND_EXACT)) {
+    table_update(*entry, m.score, m.mate, &s.best_move[ply + 1], result_class, depth);
+  }
+}
+
+// A move's value against the node's best so far: the best move and at the
+// root its runner-up; a value above alpha feeds the history and the line.
+inline void weigh_move(const MoveRec &m, int ply, int i, int depth, bool settled, std::int32_t &alpha,
+                       std::int32_t beta) {
+  SearchState &s = search_state;
+  if (m.score > s.best_move[ply].score) {
+    if (ply == 0) {
+      s.root_runner_up = s.best_move[0].score;
+      if (i > 0 && s.best_move[0].mate != -1) s.no_second_root_move = 0;
+    }
+    s.best_move[ply] = m;
+    if (settled) s.best_move[ply].table_mark = -1;
+    if (m.score > alpha) {
+      update_history(m, ply, 0, depth);
+      alpha = m.score;
+      if (alpha < beta) take_line(ply, s.best_move[ply]);
+    }
+  } else if (ply == 0 && m.score > s.root_runner_up) {
+    s.root_runner_up = m.score;
+    if (i > 0 && s.best_move[0].mate != -1) s.no_second_root_move = 0;
+  }
+}
+
+// The node is done: its children's lists go, its draw mark stays.
+inline void close_node(int ply, int draw) {
+  free_ply_lists(ply + 1);
+  search_state.draw_flag[ply] = draw;
+}
+
 void comp_node(Board &board, int ply, int depth) {
   SearchState &s = search_state;
   assert(board_is_consistent(board, s.men));
@@ -210,12 +377,7 @@ void comp_node(Board &board, int ply, int depth) {
   s.draw_flag[ply] = 0;
   s.best_move[ply] = s.empty_move;
 
-  int count = 0;
-  if (insufficient_material(board, node.material) == 0) {
-    int rights = node.side == WHITE ? 0 : 2;
-    count = gen_moves(board, s.men, node.side, node.castle.flag[rights], node.castle.flag[rights + 1], node.last_move,
-                      node.in_check, ply);
-  }
+  const int count = node_moves(board, node, ply);
   if (count == 0) {
     if (ply == 1 && output_mode == OutputMode::console) std::fputs(" ", stdout);
     s.draw_flag[ply] = 1;
@@ -225,8 +387,9 @@ void comp_node(Board &board, int ply, int depth) {
 
   MoveRec *list = ply_moves(ply);
   if (s.pv[ply][ply].table_mark != 0) node.on_pv = 0;
-  int first = order_moves(ply, count, node, board, 0);
+  const int first = order_moves(ply, count, node, board, 0);
   if (list[first].mate != 0) {
+    // A mate in one found by the ordering ends the node before any search.
     s.best_move[ply] = list[first];
     s.best_move[ply].score = MATE_SCORE;
     if (ply == 1 && output_mode == OutputMode::console) std::fputs(" ", stdout);
@@ -234,19 +397,11 @@ void comp_node(Board &board, int ply, int depth) {
     s.pv_end[ply] = ply + 1;
     return;
   }
-  if (first != 0) {
-    MoveRec held = list[0];
-    list[0] = list[first];
-    list[first] = held;
-  }
+  move_to_front(list, first);
 
-  std::int32_t alpha = node.alpha, beta = node.beta;
-
-  if (node.extension < 2) {
-    if (node.on_pv != 0 && depth <= 0) node.extension = 3;
-    else if (node.quiet_depth == 0 && node.extension == 0 && node.in_check != 0) node.extension = 1;
-    else if (count == 1) ++node.extension;
-  }
+  std::int32_t alpha = node.alpha;
+  const std::int32_t beta = node.beta;
+  extend_node(node, depth, count);
 
   int candidate_draw = 0;
   for (int i = 0; i < count; ++i) {
@@ -270,106 +425,18 @@ void comp_node(Board &board, int ply, int depth) {
     bool settled = false;
     if (m.mate == 0) {
       child.last_move = &m;
-      if (i == 0) {
-        child.alpha = -beta;
-        child.beta = -alpha;
-      } else {
-        child.alpha = -alpha - 1;
-        child.beta = -alpha;
-      }
-
-      HashEntry *entry = nullptr;
-      KeyedPosition reached{};
-      std::int32_t bucket = -1;
-      if (table_exists(s.table)) {
-        reached.key = key_after_move(s.node_key[ply], board, m, node.side);
-        assert(reached.key == board_key(board));
-        reached.state = state_code(child.castle, child.side);
-        s.node_key[ply + 1] = reached.key;
-        s.ply_key1[ply] = reached.key.a;
-        s.ply_key2[ply] = reached.key.b;
-        bool repeated = false;
-        if (kind_of(piece) != PAWN && m.captured == 0 && m.castle == 0 &&
-            seen_before(node.lists, seen_twice_list(child.side), reached.key.a, reached.key.b) != 0) {
-          repeated = true;
-          m.score = 0;
-          settled = true;
-        } else {
-          record_position(child.lists, child.side, reached.key.a, reached.key.b);
-        }
-        bucket = table_bucket(s.table, reached.key);
-        entry = table_find(s.table, bucket, reached.key, reached.state);
-        if (entry != nullptr && !repeated) {
-          ++s.hash_hits;
-          child.hash_from = entry->move_squares;
-          child.hash_to = entry->move_extras;
-          if (entry->depth >= depth || (entry->bound == BOUND_EXACT && entry->mate != 0)) {
-            if (entry->bound == BOUND_EXACT) {
-              m.score = entry->score;
-              m.mate = entry->mate;
-              settled = true;
-            } else if (entry->bound == BOUND_LOWER) {
-              if (entry->score >= beta) {
-                m.score = entry->score;
-                settled = true;
-              }
-            } else if (entry->score <= alpha) {
-              m.score = entry->score;
-              settled = true;
-            }
-          }
-        }
-        if (ply > 3) {
-          for (int k = ply - 4; k >= 0; k -= 2) {
-            if (s.ply_key1[k] == reached.key.a && s.ply_key2[k] == reached.key.b) {
-              m.score = 0;
-              m.mate = 0;
-              settled = true;
-              break;
-            }
-          }
-        }
-      }
-
+      child.alpha = i == 0 ? -beta : -alpha - 1;
+      child.beta = -alpha;
+      ChildProbe probe;
+      if (table_exists(s.table)) settled = probe_child(board, m, piece, node, child, ply, depth, alpha, beta, probe);
       if (settled) {
         if (ply == 0 && output_mode == OutputMode::console) std::fputs(" ", stdout);
         s.pv_end[ply + 1] = ply + 1;
       } else {
-        if (depth <= 0) {
-          m.score = -quiesce_node(board, node.quiet_depth + node.extension, 0, ply + 1, depth - 1);
-          m.mate = mate_flag_of(m.score);
-        } else {
-          comp_node(board, ply + 1, depth - 1);
-          m.score = -s.best_move[ply + 1].score;
-          bool cut_short = false;
-          if (s.search_abort == 0 && i > 0 && alpha < m.score && m.score < beta) {
-            child.alpha = -beta;
-            child.beta = -alpha;
-            if (ply == 0 && output_mode == OutputMode::console) std::fputs("\b", stdout);
-            comp_node(board, ply + 1, depth - 1);
-            m.score = -s.best_move[ply + 1].score;
-            cut_short = s.search_abort != 0;
-          }
-          m.mate = -s.best_move[ply + 1].mate;
-          if (cut_short) {
-            // The null window said this move is better: keep it as the best.
-            m.score = alpha + 1;
-            s.best_move[ply] = m;
-            take_line(ply, m);
-          }
-        }
+        search_child(board, m, node, child, ply, depth, i, alpha, beta);
         mate_distance(m);
         if (m.score > s.best_move[ply].score) candidate_draw = s.draw_flag[ply + 1];
-        int result_class = m.score <= alpha ? 1 : (m.score >= beta ? -1 : 0);
-        if (s.search_abort == 0 && table_exists(s.table) && depth >= 1) {
-          if (entry == nullptr) {
-            table_store(s.table, bucket, &s.best_move[ply + 1], reached.key, reached.state, depth, m.score, m.mate,
-                        result_class);
-          } else if (entry->depth < depth ||
-                     (entry->depth == depth && result_class == 0 && entry->bound != BOUND_EXACT)) {
-            table_update(*entry, m.score, m.mate, &s.best_move[ply + 1], result_class, depth);
-          }
-        }
+        store_child(probe, m, ply, depth, alpha, beta);
       }
     } else {
       s.pv_end[ply + 1] = ply + 1;
@@ -378,32 +445,14 @@ void comp_node(Board &board, int ply, int depth) {
     unmake_move(board, s.men, &m, node.side);
 
     if (s.search_abort == 0) {
-      if (m.score > s.best_move[ply].score) {
-        if (ply == 0) {
-          s.root_runner_up = s.best_move[0].score;
-          if (i > 0 && s.best_move[0].mate != -1) s.no_second_root_move = 0;
-        }
-        s.best_move[ply] = m;
-        if (settled) s.best_move[ply].table_mark = -1;
-        if (m.score > alpha) {
-          update_history(m, ply, 0, depth);
-          alpha = m.score;
-          if (alpha < beta) take_line(ply, s.best_move[ply]);
-        }
-      } else if (ply == 0 && m.score > s.root_runner_up) {
-        s.root_runner_up = m.score;
-        if (i > 0 && s.best_move[0].mate != -1) s.no_second_root_move = 0;
-      }
-
+      weigh_move(m, ply, i, depth, settled, alpha, beta);
       if (alpha >= beta) {
-        free_ply_lists(ply + 1);
-        s.draw_flag[ply] = candidate_draw;
+        close_node(ply, candidate_draw);
         if (m.captured != 0) s.refuter_square[ply] = m.from_row * 8 + m.from_file;
         return;
       }
       if (m.mate == 1 && !(ply == 0 && depth == 1)) {
-        free_ply_lists(ply + 1);
-        s.draw_flag[ply] = candidate_draw;
+        close_node(ply, candidate_draw);
         return;
       }
     }
@@ -413,8 +462,52 @@ void comp_node(Board &board, int ply, int depth) {
       return;
     }
   }
-  free_ply_lists(ply + 1);
-  s.draw_flag[ply] = candidate_draw;
+  close_node(ply, candidate_draw);
+}
+
+// The warnings and the fatal check on a quiescence move: a pawn reaching the
+// last row without promoting, a king standing where a move lands.
+inline void check_quiesce_move(const Board &board, const MoveRec &m, int piece) {
+  if (m.promote == 0 && piece == PAWN && m.to_row == 0) {
+    std::fputs("!W!", stdout);
+    printmove(&m);
+  } else if (m.promote == 0 && piece == -PAWN && m.to_row == 7) {
+    std::fputs("!B!", stdout);
+    printmove(&m);
+  }
+  if (kind_of(board.sq[m.to_row * 8 + m.to_file]) == KING) {
+    std::printf("Oh Dear! (P=%d)", piece);
+    printmove(&m);
+    print_board(board);
+    fatal_exit();
+  }
+}
+
+// The quiescence node's moves and its value before any is tried: every
+// legal move when forced or in check with depth left (no floor), else the
+// static score as the floor and the captures (with checks while depth is
+// left). Returns false when that value settles the node; `best` then holds it.
+inline bool quiesce_moves(Board &board, const PlyState &node, int &qdepth, int force_all, int ply, int &count,
+                          int &best) {
+  SearchState &s = search_state;
+  if (force_all != 0 || (qdepth >= 1 && node.in_check != 0)) {
+    count = gen_moves(board, s.men, node.side, 0, 0, node.last_move, 1, ply);
+    best = -INFINITE_WINDOW;
+    if (count == 1) ++qdepth;
+    if (count == 0) {
+      best = 0;
+      return false;
+    }
+  } else {
+    // The static score above beta settles the node whatever the moves are,
+    // so it is looked at before any move is generated.
+    best = defsc(node.side, board, s.men, eval_node(node));
+    if (best > node.beta) return false;
+    count = qdepth >= 1 ? gen_check_captures(board, s.men, node.side, node.last_move, ply)
+                        : gen_captures(board, s.men, node.side, node.last_move, ply);
+    if (count == 0) return false;
+  }
+  return best <= node.beta;
 }
 
 int quiesce_node(Board &board, int qdepth, int force_all, int ply, int depth) {
@@ -438,27 +531,13 @@ int quiesce_node(Board &board, int qdepth, int force_all, int ply, int depth) {
     return 0;
   }
 
-  int count;
-  int best;
-  if (force_all != 0 || (qdepth >= 1 && node.in_check != 0)) {
-    count = gen_moves(board, s.men, node.side, 0, 0, node.last_move, 1, ply);
-    best = -INFINITE_WINDOW;
-    if (count == 1) ++qdepth;
-    if (count == 0) return 0;
-  } else {
-    // The static score above beta settles the node whatever the moves are,
-    // so it is looked at before any move is generated.
-    best = defsc(node.side, board, s.men, eval_node(node));
-    if (best > node.beta) return best;
-    count = qdepth >= 1 ? gen_check_captures(board, s.men, node.side, node.last_move, ply)
-                        : gen_captures(board, s.men, node.side, node.last_move, ply);
-    if (count == 0) return best;
-  }
-  if (best > node.beta) return best;
+  int count = 0;
+  int best = 0;
+  if (!quiesce_moves(board, node, qdepth, force_all, ply, count, best)) return best;
 
   open_ply(ply);
   MoveRec *list = ply_moves(ply);
-  int first = order_moves(ply, count, node, board, 1);
+  const int first = order_moves(ply, count, node, board, 1);
   if (list[first].mate != 0) {
     free_ply_lists(ply + 1);
     list[first].score = MATE_SCORE;
@@ -466,32 +545,16 @@ int quiesce_node(Board &board, int qdepth, int force_all, int ply, int depth) {
     s.pv_end[ply] = ply + 1;
     return MATE_SCORE;
   }
-  if (first != 0) {
-    MoveRec held = list[0];
-    list[0] = list[first];
-    list[first] = held;
-  }
+  move_to_front(list, first);
 
   std::int32_t alpha = node.alpha > best ? node.alpha : best;
-  std::int32_t beta = node.beta;
+  const std::int32_t beta = node.beta;
   for (int i = 0; i < count; ++i) {
     if (i > 0) select_move(count, i, ply);
     MoveRec &m = list[i];
     if (m.from_file < 0) continue;
     int piece = board.sq[m.from_row * 8 + m.from_file];
-    if (m.promote == 0 && piece == PAWN && m.to_row == 0) {
-      std::fputs("!W!", stdout);
-      printmove(&m);
-    } else if (m.promote == 0 && piece == -PAWN && m.to_row == 7) {
-      std::fputs("!B!", stdout);
-      printmove(&m);
-    }
-    if (kind_of(board.sq[m.to_row * 8 + m.to_file]) == KING) {
-      std::printf("Oh Dear! (P=%d)", piece);
-      printmove(&m);
-      print_board(board);
-      fatal_exit();
-    }
+    check_quiesce_move(board, m, piece);
 
     make_move(board, s.men, &m, node.side);
     child_ply(m, piece, ply);
