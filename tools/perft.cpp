@@ -9,6 +9,7 @@
 #include "board/attacks.h"
 #include "board/movegen.h"
 #include "board/perft.h"
+#include "board/notation.h"
 #include "board/setup.h"
 
 namespace {
@@ -19,11 +20,9 @@ void usage() {
 
 // Coordinate form as the xboard protocol writes it: e2e4, e7e8q, e1g1.
 void coord_text(const MoveRec &m, char out[6]) {
-  out[0] = static_cast<char>('a' + m.from_file);
-  out[1] = static_cast<char>('8' - m.from_row);
-  out[2] = static_cast<char>('a' + m.to_file);
-  out[3] = static_cast<char>('8' - m.to_row);
-  int kind = m.promote < 0 ? -m.promote : m.promote;
+  const std::string squares = move_squares(m);
+  for (int i = 0; i < 4; ++i) out[i] = squares[static_cast<std::size_t>(i)];
+  int kind = kind_of(m.promote);
   out[4] = kind == QUEEN ? 'q' : kind == KNIGHT ? 'n' : kind == BISHOP ? 'b' : kind == ROOK ? 'r' : '\0';
   out[5] = '\0';
 }

@@ -6,6 +6,7 @@
 
 #include "board/makemove.h"
 #include "board/movegen.h"
+#include "board/notation.h"
 
 namespace {
 
@@ -16,16 +17,6 @@ bool read_square(std::string_view text, std::size_t i, std::int32_t &file, std::
   file = f - 'a';
   row = '8' - r;
   return true;
-}
-
-int promotion_kind(char letter) {
-  switch (std::tolower(static_cast<unsigned char>(letter))) {
-    case 'q': return QUEEN;
-    case 'r': return ROOK;
-    case 'b': return BISHOP;
-    case 'n': return KNIGHT;
-    default: return 0;
-  }
 }
 
 }  // namespace

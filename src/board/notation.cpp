@@ -102,6 +102,29 @@ void append_disambiguation(std::string &t, const MoveRec &m, const Board &b) {
 
 }  // namespace
 
+std::string square_name(int file, int row) {
+  std::string t;
+  append_square(t, file, row);
+  return t;
+}
+
+std::string move_squares(const MoveRec &m) {
+  std::string t;
+  append_square(t, m.from_file, m.from_row);
+  append_square(t, m.to_file, m.to_row);
+  return t;
+}
+
+int promotion_kind(int letter) {
+  switch (letter) {
+    case 'Q': case 'q': return QUEEN;
+    case 'R': case 'r': return ROOK;
+    case 'B': case 'b': return BISHOP;
+    case 'N': case 'n': return KNIGHT;
+    default: return 0;
+  }
+}
+
 void printmove(const MoveRec *m) {
   if (m == nullptr) return;
   if (m->from_file < 0) {
@@ -129,7 +152,7 @@ void print_coord(const MoveRec *m) {
     return;
   }
   if (m->castle == 0) {
-    std::printf("%c%d%c%d", lower_file(m->from_file), 8 - m->from_row, lower_file(m->to_file), 8 - m->to_row);
+    std::fputs(move_squares(*m).c_str(), stdout);
     if (const char letter = promotion_letter(m->promote); letter != 0)
       std::putchar(letter - 'A' + 'a');
   } else if (m->castle == 1) {

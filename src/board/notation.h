@@ -8,6 +8,15 @@
 #include "board/board.h"
 #include "board/moves.h"
 
+// A square's name: "e4".
+std::string square_name(int file, int row);
+// A move's two squares as the coordinate form writes them: "e2e4", without
+// a promotion letter or marks.
+std::string move_squares(const MoveRec &m);
+// The kind a promotion letter names (Q, R, B or N, in either case); 0 for
+// any other character.
+int promotion_kind(int letter);
+
 // E2 - E4, E4 x D5, PxD8(N), "0-0    "; nothing for null.
 void printmove(const MoveRec *m);
 // e2e4, e7e8q, e1g1, with "#" for a mating score or "+" for a check mark; nothing for null.

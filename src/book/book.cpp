@@ -10,6 +10,8 @@
 #include <memory>
 #include <string_view>
 
+#include "board/notation.h"
+
 namespace {
 
 constexpr const char *BOOK_FILE = "book.dat";
@@ -22,18 +24,10 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
+// A capital names a White piece, a small letter a Black one.
 int promotion_code(char c) {
-  switch (c) {
-    case 'R': return ROOK;
-    case 'N': return KNIGHT;
-    case 'B': return BISHOP;
-    case 'Q': return QUEEN;
-    case 'r': return -ROOK;
-    case 'n': return -KNIGHT;
-    case 'b': return -BISHOP;
-    case 'q': return -QUEEN;
-    default: return 0;
-  }
+  const int kind = promotion_kind(c);
+  return c >= 'a' ? -kind : kind;
 }
 
 char promotion_letter(int code) {
@@ -140,7 +134,7 @@ bool write_entries(std::FILE *f, const Book &book) {
     for (std::size_t i = 0; i < node.moves.size(); ++i) {
       const MoveRec &m = node.moves[i];
       if (i > 0) std::fputc(' ', f);
-      std::fprintf(f, "%c%d%c%d", 'a' + m.from_file, 8 - m.from_row, 'a' + m.to_file, 8 - m.to_row);
+      std::fputs(move_squares(m).c_str(), f);
       if (char letter = promotion_letter(m.promote)) std::fputc(letter, f);
       std::fprintf(f, "{%ld}", static_cast<long>(m.score));
     }

@@ -46,7 +46,7 @@ void remark(std::FILE *out, int status, const MoveRec &suggested, const char *be
 }
 
 void write_squares(std::FILE *out, const MoveRec &m) {
-  std::fprintf(out, "%c%d%c%d", 'a' + m.from_file, 8 - m.from_row, 'a' + m.to_file, 8 - m.to_row);
+  std::fputs(move_squares(m).c_str(), out);
 }
 
 // Study: the book learns from the ply. Returns true when it learned a new

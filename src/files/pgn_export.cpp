@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "board/moves.h"
+#include "board/notation.h"
 #include "files/saved_games.h"
 #include "io/file_name.h"
 #include "io/listing.h"
@@ -11,9 +12,7 @@
 
 namespace {
 std::string coordinates(const MoveRec &m) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%c%d-%c%d", 'a' + m.from_file, 8 - m.from_row, 'a' + m.to_file, 8 - m.to_row);
-  return text;
+  return square_name(m.from_file, m.from_row) + "-" + square_name(m.to_file, m.to_row);
 }
 }  // namespace
 

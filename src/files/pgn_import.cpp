@@ -16,6 +16,7 @@
 #include "board/line.h"
 #include "board/makemove.h"
 #include "board/movegen.h"
+#include "board/notation.h"
 #include "io/file_handle.h"
 #include "io/file_name.h"
 #include "io/input.h"
@@ -114,14 +115,7 @@ inline int row_of_rank(char c) { return '8' - c; }
 
 // Signed code of a promotion letter for `side`, 0 for any other character.
 int promotion_piece(char c, int side) {
-  int kind = 0;
-  switch (c) {
-    case 'R': case 'r': kind = ROOK; break;
-    case 'N': case 'n': kind = KNIGHT; break;
-    case 'B': case 'b': kind = BISHOP; break;
-    case 'Q': case 'q': kind = QUEEN; break;
-    default: return 0;
-  }
+  const int kind = promotion_kind(c);
   return side == WHITE ? kind : -kind;
 }
 

@@ -10,6 +10,7 @@
 #include "board/cover.h"
 #include "board/makemove.h"
 #include "board/movegen.h"
+#include "board/notation.h"
 #include "board/moves.h"
 #include "board/repetition.h"
 #include "book/learning.h"
@@ -20,17 +21,6 @@ namespace {
 int signed_piece(int side, int kind) { return side == WHITE ? kind : -kind; }
 
 bool belongs_to(int side, int piece) { return side == WHITE ? piece > 0 : piece < 0; }
-
-// The kind a promotion letter names, or 0.
-int promotion_kind(int letter) {
-  switch (std::toupper(static_cast<unsigned char>(letter))) {
-    case 'Q': return QUEEN;
-    case 'R': return ROOK;
-    case 'B': return BISHOP;
-    case 'N': return KNIGHT;
-    default: return 0;
-  }
-}
 
 // Appends the move of the side to move, keeping the castling rights it had
 // before the move beside it so that taking it back restores them.
