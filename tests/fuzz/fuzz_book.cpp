@@ -21,8 +21,6 @@ bool same_books(const Book &a, const Book &b) {
   }
   return true;
 }
-
-bool on_board(int file, int row) { return file >= 0 && file < 8 && row >= 0 && row < 8; }
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
