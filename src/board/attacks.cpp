@@ -8,14 +8,13 @@
 namespace {
 
 inline int abs_of(int v) { return v < 0 ? -v : v; }
-inline bool counted_kind(int kind) { return kind >= ROOK && kind <= QUEEN; }
 // +1 for White's pieces, -1 for Black's.
 inline int sign_of(int side) { return side == WHITE ? 1 : -1; }
 
 // First occupied square from (f, r) stepping by (df, dr), not counting
 // (f, r) itself; 0 when the edge comes first.
 inline std::int32_t first_piece(const Board &b, int f, int r, int df, int dr) {
-  for (f += df, r += dr; f >= 0 && f < 8 && r >= 0 && r < 8; f += df, r += dr) {
+  for (f += df, r += dr; on_board(f, r); f += df, r += dr) {
     std::int32_t code = b.sq[r * 8 + f];
     if (code != 0) return code;
   }

@@ -17,6 +17,8 @@ constexpr int KING = 6;
 inline int opponent(int side) { return 3 - side; }
 // The kind 1..6 of a signed piece code (0 for an empty square).
 constexpr int kind_of(int code) { return code < 0 ? -code : code; }
+// The kinds the Board counts per side: rook, knight, bishop and queen.
+constexpr bool counted_kind(int kind) { return kind >= ROOK && kind <= QUEEN; }
 // File and row both 0..7.
 constexpr bool on_board(int file, int row) { return file >= 0 && file < 8 && row >= 0 && row < 8; }
 

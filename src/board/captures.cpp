@@ -14,7 +14,6 @@
 
 namespace {
 
-inline bool counted_kind(int kind) { return kind >= ROOK && kind <= QUEEN; }
 inline bool enemy_piece(std::int32_t code, int side) { return side == WHITE ? code < 0 : code > 0; }
 
 inline int add_target(int n, int file, int row) {

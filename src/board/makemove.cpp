@@ -4,7 +4,6 @@
 
 namespace {
 
-inline bool counted_kind(int kind) { return kind >= ROOK && kind <= QUEEN; }
 
 void make_castle(Board &b, int kind, int side) {
   int row = side == WHITE ? 7 : 0;

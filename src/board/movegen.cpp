@@ -16,7 +16,6 @@ MoveGenState movegen{};
 
 namespace {
 
-inline bool counted_kind(int kind) { return kind >= ROOK && kind <= QUEEN; }
 inline int sign_of(int side) { return side == WHITE ? 1 : -1; }
 
 inline void add_target(int &n, int file, int row) { movegen.targets.at[n++] = {row, file}; }

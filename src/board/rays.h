@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "board/board.h"
+
 struct Direction {
   int df, dr;
 };
@@ -28,7 +30,7 @@ constexpr Geometry make_geometry() {
     int f = sq % 8, r = sq / 8;
     for (int d = 0; d < 8; ++d) {
       int n = 0;
-      for (int nf = f + RAY_DIRECTIONS[d].df, nr = r + RAY_DIRECTIONS[d].dr; nf >= 0 && nf < 8 && nr >= 0 && nr < 8;
+      for (int nf = f + RAY_DIRECTIONS[d].df, nr = r + RAY_DIRECTIONS[d].dr; on_board(nf, nr);
            nf += RAY_DIRECTIONS[d].df, nr += RAY_DIRECTIONS[d].dr)
         ++n;
       g.ray_length[sq][d] = static_cast<std::int8_t>(n);
@@ -36,7 +38,7 @@ constexpr Geometry make_geometry() {
     int k = 0;
     for (const Direction &j : KNIGHT_JUMPS) {
       int nf = f + j.df, nr = r + j.dr;
-      if (nf >= 0 && nf < 8 && nr >= 0 && nr < 8) g.knight_square[sq][k++] = static_cast<std::int8_t>(nr * 8 + nf);
+      if (on_board(nf, nr)) g.knight_square[sq][k++] = static_cast<std::int8_t>(nr * 8 + nf);
     }
     g.knight_count[sq] = static_cast<std::int8_t>(k);
   }

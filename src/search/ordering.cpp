@@ -47,7 +47,7 @@ int cheapest_attacker(const Board &board, int file, int row) {
   if (piece_count(board, attacker, KNIGHT) > 0) {
     for (const Direction &j : KNIGHT_JUMPS) {
       int nf = file + j.df, nr = row + j.dr;
-      if (nf >= 0 && nf < 8 && nr >= 0 && nr < 8 && board.sq[nr * 8 + nf] == sign * KNIGHT) return KNIGHT;
+      if (on_board(nf, nr) && board.sq[nr * 8 + nf] == sign * KNIGHT) return KNIGHT;
     }
   }
 
