@@ -41,7 +41,9 @@ int piece_code(char c) {
   }
 }
 
-bool read_castling(std::string_view text, CastleRights &rights) {
+}  // namespace
+
+bool read_castling_field(std::string_view text, CastleRights &rights) {
   rights = CastleRights{{0, 0, 0, 0}};
   if (text == "-") return true;
   if (text.size() > 4) return false;
@@ -55,6 +57,8 @@ bool read_castling(std::string_view text, CastleRights &rights) {
   return true;
 }
 
+namespace {
+
 bool read_count(std::string_view text, int &value) {
   if (text.empty() || text.size() > 6) return false;
   value = 0;
@@ -65,9 +69,9 @@ bool read_count(std::string_view text, int &value) {
   return true;
 }
 
-// The en-passant square becomes the double step that must have just been
-// played; a square no such step can explain makes the record malformed.
-bool read_ep(std::string_view text, const Board &b, int side, MoveRec &last) {
+}  // namespace
+
+bool read_ep_field(std::string_view text, const Board &b, int side, MoveRec &last) {
   last = MoveRec{};
   last.from_file = -1;
   if (text == "-") return true;
@@ -90,8 +94,6 @@ bool read_ep(std::string_view text, const Board &b, int side, MoveRec &last) {
   last.to_row = pawn_row;
   return true;
 }
-
-}  // namespace
 
 PlacementReport read_placement(std::string_view text, std::int32_t (&squares)[64]) {
   PlacementReport report;
@@ -142,8 +144,8 @@ bool read_fen(const char *text, FenPosition &out) {
   else if (fields[1] == "b") pos.side_to_move = BLACK;
   else return false;
 
-  if (!read_castling(fields[2], pos.castle)) return false;
-  if (!read_ep(fields[3], pos.board, pos.side_to_move, pos.last_move)) return false;
+  if (!read_castling_field(fields[2], pos.castle)) return false;
+  if (!read_ep_field(fields[3], pos.board, pos.side_to_move, pos.last_move)) return false;
 
   pos.halfmove_clock = 0;
   pos.fullmove_number = 1;

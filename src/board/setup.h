@@ -22,6 +22,15 @@ struct PlacementReport {
 // any other character takes no square.
 PlacementReport read_placement(std::string_view text, std::int32_t (&squares)[64]);
 
+// A castling field: "-" or up to four distinct letters of "KQkq"; false
+// for anything else.
+bool read_castling_field(std::string_view text, CastleRights &rights);
+// An en-passant field: "-" gives `last` from file -1; a square becomes the
+// double step of `side`'s opponent that must have just been played, which
+// needs that pawn on its fourth rank and the squares it passed empty.
+// False for a square no such step explains.
+bool read_ep_field(std::string_view text, const Board &b, int side, MoveRec &last);
+
 struct FenPosition {
   Board board;
   int side_to_move;

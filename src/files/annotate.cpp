@@ -1,6 +1,7 @@
 // Annotation and study: the questions of a run, then every ply of the
-// chosen games replayed from the initial position, the move played set
-// against the book's move or the search's, and (study) the book taught.
+// chosen games replayed from their start (the initial position or the FEN
+// tag's), the move played set against the book's move or the search's, and
+// (study) the book taught.
 #include "files/annotate.h"
 
 #include <cstdio>
@@ -83,19 +84,17 @@ bool learn(Run &run, const Board &board, int side, const CastleRights &castle, c
 }
 
 void go_through_game(Run &run, const PgnGame &game) {
-  Board board = reset_board();
-  count_pieces(board);
-  count_pawn_files(board);
-  int side = WHITE;
-  int move_number = 1;
-  CastleRights castle;
+  Board board = game.start.board;
+  int side = game.start.side;
+  int move_number = game.start.move_number;
+  CastleRights castle = game.start.castle;
   std::size_t plies = game.moves.size();
   if (run.mode == STUDY_MODE && plies > STUDY_PLIES) plies = STUDY_PLIES;
   std::FILE *ann = run.ann.get();
 
   for (std::size_t i = 0; i < plies; ++i) {
     const MoveRec &played = game.moves[i];
-    const MoveRec *last = i > 0 ? &game.moves[i - 1] : nullptr;
+    const MoveRec *last = i > 0 ? &game.moves[i - 1] : game.start.last_move();
     std::printf("\nNow Analysing %s's Move Number %d; ", side == WHITE ? "White" : "Black", move_number);
     printmove(&played);
     std::fputs("\n", stdout);
@@ -172,7 +171,7 @@ int ask_choice(const char *question, int first, int second) {
 }  // namespace
 
 void annotate_games(Book &front_book, int book_on, int mode) {
-  const std::string name = ask_file_name("", ".pgn");
+  const std::string name = ask_pgn_file();
   std::ifstream counted;
   if (is_plain_file(name)) counted.open(name, std::ios::binary);
   if (!counted.is_open()) {

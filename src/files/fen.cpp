@@ -4,10 +4,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 #include <string_view>
+#include <vector>
 
 #include "board/attacks.h"
 #include "board/setup.h"
+#include "board/position_text.h"
 
 Board parse_fen(const char *text) {
   std::int32_t squares[64] = {};
@@ -121,5 +124,70 @@ const char *position_fault(const Board &b, int side) {
 const char *search_fault(Board &b, int side) {
   if (const char *fault = position_fault(b, side); fault != nullptr) return fault;
   if (no_legal_move(side, b, -1, -1, -1) == 1) return "the side to move has no legal move";
+  return nullptr;
+}
+
+GameStart initial_start() {
+  GameStart start;
+  start.board = reset_board();
+  count_pieces(start.board);
+  count_pawn_files(start.board);
+  start.before = MoveRec{};
+  start.before.from_file = -1;
+  return start;
+}
+
+std::string start_fen(const GameStart &start) {
+  return make_fen(start.board, start.side, start.castle, start.last_move()) + " " + std::to_string(start.halfmoves) +
+         " " + std::to_string(start.move_number);
+}
+
+CastleRights rights_that_fit(const Board &b, const CastleRights &castle) {
+  CastleRights fit = castle;
+  for (int f = 0; f < 4; ++f) {
+    const int row = f < 2 ? 7 : 0;
+    const int sign = f < 2 ? 1 : -1;
+    const int rook_file = f % 2 == 0 ? 7 : 0;
+    if (at(b, 4, row) != sign * KING || at(b, rook_file, row) != sign * ROOK) fit.flag[f] = 0;
+  }
+  return fit;
+}
+
+namespace {
+// A move counter: digits only, at most six of them.
+bool read_counter(const std::string &field, int &value) {
+  if (field.empty() || field.size() > 6 || field.find_first_not_of("0123456789") != std::string::npos) return false;
+  value = std::atoi(field.c_str());
+  return true;
+}
+}  // namespace
+
+const char *read_fen_record(const std::string &text, GameStart &out) {
+  std::istringstream in(text);
+  std::vector<std::string> fields;
+  for (std::string field; in >> field;) fields.push_back(field);
+  if (fields.size() < 2) return "the record ends before its side to move";
+  if (fields.size() < 3) return "the record ends before its castling field";
+  GameStart start;
+  start.board = parse_fen(fields[0].c_str());
+  if (fields[1] != "w" && fields[1] != "b") return "the side to move is neither w nor b";
+  start.side = fields[1] == "w" ? WHITE : BLACK;
+  if (!read_castling_field(fields[2], start.castle)) return "the castling field is neither - nor letters of KQkq";
+  start.castle = rights_that_fit(start.board, start.castle);
+  if (const char *fault = position_fault(start.board, start.side); fault != nullptr) return fault;
+  start.before = MoveRec{};
+  start.before.from_file = -1;
+  if (fields.size() > 3 && !read_ep_field(fields[3], start.board, start.side, start.before))
+    return "the en-passant square follows no double pawn step";
+  int halfmoves = 0, move_number = 0;
+  if (fields.size() > 5 && read_counter(fields[4], halfmoves) && read_counter(fields[5], move_number)) {
+    if (move_number < 1 || move_number > MAX_START_MOVE) return "the move number is not from 1 to 512";
+    start.halfmoves = halfmoves;
+    start.move_number = move_number;
+  } else if (fields.size() > 4 && read_counter(fields[4], halfmoves)) {
+    return "the record has a halfmove count but no move number";
+  }
+  count_pieces(start.board);
+  out = start;
   return nullptr;
 }

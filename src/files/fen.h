@@ -6,6 +6,7 @@
 #include <string>
 
 #include "board/board.h"
+#include "board/moves.h"
 
 // The Board of a placement (read up to the first blank), with its squares,
 // king coordinates and counters set; "BAD FEN!" is printed for every square
@@ -43,3 +44,37 @@ const char *position_fault(const Board &b, int side);
 // position_fault, or for a position the program can play but not search
 // (the side to move has no legal move) that reason.
 const char *search_fault(Board &b, int side);
+
+// A position a game starts from, as a whole FEN record (or the four fields of
+// an EPD record) gives it.
+struct GameStart {
+  Board board;              // squares, kings and counters set
+  int side = WHITE;
+  CastleRights castle;
+  MoveRec before;           // the double step the en-passant field names, else from_file -1
+  int halfmoves = 0;
+  int move_number = 1;
+  const MoveRec *last_move() const { return before.from_file >= 0 ? &before : nullptr; }
+};
+
+// The initial position, White to move at move 1, every right, no double step.
+GameStart initial_start();
+
+// The full FEN record of a start: make_fen's position text and the two counters.
+std::string start_fen(const GameStart &start);
+
+// The highest move number a set-up game may start at: its first ply must
+// fit the game record.
+constexpr int MAX_START_MOVE = HISTORY_SIZE / 2;
+
+// Reads a FEN record: the placement (read as parse_fen reads it), the side
+// ("w" or "b"), the castling field ("-" or letters of "KQkq"), then, when
+// present, the en-passant field and the two counters; further fields (EPD
+// operations) are passed over, and a field after the en-passant square that
+// is no number ends the reading. A right whose king and rook are not on
+// their home squares is dropped. Returns why the record cannot start a game
+// (a malformed field, or position_fault's reason), or null with `out` filled.
+const char *read_fen_record(const std::string &text, GameStart &out);
+
+// The rights of `castle` whose king and rook stand on their home squares.
+CastleRights rights_that_fit(const Board &b, const CastleRights &castle);

@@ -1,7 +1,8 @@
 // PGN reading. The move text is split into words; comments, variations,
 // escape lines and annotation glyphs are passed over; each remaining word is
 // resolved against the parser's own board (piece moves through the cover
-// maps and a pin test) and must be one of the position's legal moves.
+// maps and a pin test, coordinate moves as they stand) and must be one of
+// the position's legal moves. A FEN tag sets the board up first.
 #include "files/pgn_import.h"
 
 #include <cstdio>
@@ -20,6 +21,7 @@
 #include "io/file_handle.h"
 #include "io/file_name.h"
 #include "io/input.h"
+#include "io/listing.h"
 
 namespace {
 
@@ -65,7 +67,7 @@ void skip_byte_order_mark(std::istream &in) {
 struct TagInfo {
   int result = 0;
   bool fen_seen = false;
-  bool fen_is_start = false;
+  std::string fen;
   bool set_up = false;
 };
 
@@ -90,9 +92,8 @@ void read_tag(const std::string &line, TagInfo &tags) {
       tags.result = 0;
     }
   } else if (name == "FEN") {
-    static const char START[] = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -";
     tags.fen_seen = true;
-    tags.fen_is_start = value.compare(0, sizeof START - 1, START) == 0;
+    tags.fen = value;
   } else if (name == "SetUp") {
     tags.set_up = value == "1";
   }
@@ -101,13 +102,25 @@ void read_tag(const std::string &line, TagInfo &tags) {
 // ---- resolving one word against the position ----
 
 struct Parser {
-  Board board = reset_board();
+  Board board;
   int side = WHITE;
   CastleRights castle;
   MoveRec last{};
   bool has_last = false;
   PgnGame game;
 };
+
+Parser parser_at(const GameStart &start, bool set_up) {
+  Parser p;
+  p.board = start.board;
+  p.side = start.side;
+  p.castle = start.castle;
+  p.has_last = start.last_move() != nullptr;
+  if (p.has_last) p.last = start.before;
+  p.game.start = start;
+  p.game.set_up = set_up;
+  return p;
+}
 
 inline bool is_file_letter(char c) { return c >= 'a' && c <= 'h'; }
 inline bool is_rank_digit(char c) { return c >= '1' && c <= '8'; }
@@ -124,7 +137,39 @@ struct Wanted {
   int from_file = -1, from_row = -1, to_file = -1, to_row = -1;
   int castle = 0;
   int promote = 0;
+  bool castle_as_found = false;  // coordinates: a king's two-square step is castling
 };
+
+// Coordinate words: e2e4, e2-e4, e4xd5, e7e8q, e7-e8=N (marks already cut
+// off). False, leaving `w` alone, for any other shape.
+bool read_coordinates(const Parser &p, const std::string &t, Wanted &w) {
+  std::size_t i = 2;
+  if (t.size() < 4 || !is_file_letter(t[0]) || !is_rank_digit(t[1])) return false;
+  if (t[i] == '-' || t[i] == 'x') ++i;
+  if (i + 2 > t.size() || !is_file_letter(t[i]) || !is_rank_digit(t[i + 1])) return false;
+  const int from_file = t[0] - 'a', from_row = row_of_rank(t[1]);
+  const int to_file = t[i] - 'a', to_row = row_of_rank(t[i + 1]);
+  i += 2;
+  if (i < t.size() && t[i] == '=') ++i;
+  int promote = 0;
+  if (i < t.size()) {
+    promote = promotion_piece(t[i], p.side);
+    if (promote == 0 || i + 1 != t.size()) return false;
+  } else if (t.back() == '=') {
+    return false;
+  }
+  // A pawn reaching the last rank without a piece named becomes a queen.
+  const int own_pawn = p.side == WHITE ? PAWN : -PAWN;
+  if (promote == 0 && (to_row == 0 || to_row == 7) && at(p.board, from_file, from_row) == own_pawn)
+    promote = p.side == WHITE ? QUEEN : -QUEEN;
+  w.from_file = from_file;
+  w.from_row = from_row;
+  w.to_file = to_file;
+  w.to_row = to_row;
+  w.promote = promote;
+  w.castle_as_found = true;
+  return true;
+}
 
 enum class Reading { move, no_move, refused };
 
@@ -205,11 +250,11 @@ bool resolve_origin(Parser &p, int piece, int hint_file, int hint_row, Wanted &w
   return w.from_file >= 0;
 }
 
-// Piece words: Nf3, Nxe5, Nbd2, N1d2, Nbxd2, Qh4e1, Qh4xe1.
+// Piece words: Nf3, Nxe5, Nbd2, N1d2, Nbxd2, Qh4e1, Qh4xe1, Ng1-f3.
 Reading read_piece(Parser &p, int kind, const std::string &t, const std::string &word, Wanted &w) {
   std::string rest;
   for (std::size_t i = 1; i < t.size(); ++i)
-    if (t[i] != 'x' || i + 3 != t.size()) rest += t[i];
+    if ((t[i] != 'x' && t[i] != '-') || i + 3 != t.size()) rest += t[i];
   if (rest.size() < 2 || rest.size() > 4) return Reading::no_move;
   const std::size_t n = rest.size();
   if (!is_file_letter(rest[n - 2]) || !is_rank_digit(rest[n - 1])) return Reading::no_move;
@@ -251,7 +296,7 @@ bool play_if_legal(Parser &p, const Wanted &w) {
   wanted.promote = w.promote;
   MoveRec m;
   if (!find_legal_move(p.board, p.side, p.castle, p.has_last ? &p.last : nullptr, wanted, m)) return false;
-  if (m.castle != w.castle) return false;
+  if (m.castle != w.castle && !w.castle_as_found) return false;
   m.score = 0;
   make_move(p.board, &m, p.side);
   p.castle = rights_after(p.castle, m);
@@ -281,7 +326,9 @@ Outcome read_word(Parser &p, const std::string &word) {
 
   Wanted w;
   Reading reading = Reading::no_move;
-  switch (t.empty() ? '\0' : t[0]) {
+  if (read_coordinates(p, t, w)) {
+    reading = Reading::move;
+  } else switch (t.empty() ? '\0' : t[0]) {
     case 'R': reading = read_piece(p, ROOK, t, word, w); break;
     case 'N': reading = read_piece(p, KNIGHT, t, word, w); break;
     case 'B': reading = read_piece(p, BISHOP, t, word, w); break;
@@ -335,14 +382,21 @@ std::optional<PgnGame> parse_pgn_game(std::istream &in) {
   while (at_tag_line(in)) read_tag(read_line(in, TAG_LINE_SIZE), tags);
   if (in.peek() == END) return std::nullopt;
 
-  Parser p;
-  count_pieces(p.board);
-  count_pawn_files(p.board);
+  // The start: the initial position unless a FEN tag names another one.
+  static const std::string INITIAL = start_fen(initial_start());
+  GameStart start = initial_start();
   MoveText m;
-  if (tags.fen_seen ? !tags.fen_is_start : tags.set_up) {
-    std::fputs("Game Starts from a Set-up Position (FEN Tag) - not Loaded!\n", stdout);
+  if (tags.fen_seen) {
+    if (const char *fault = read_fen_record(tags.fen, start); fault != nullptr) {
+      std::printf("Set-up Position Refused (%s) - not Loaded!\n", fault);
+      start = initial_start();
+      m.skipping = m.refused = true;
+    }
+  } else if (tags.set_up) {
+    std::fputs("Game Starts from a Set-up Position without a FEN Tag - not Loaded!\n", stdout);
     m.skipping = m.refused = true;
   }
+  Parser p = parser_at(start, start_fen(start) != INITIAL);
   bool line_start = true;
   for (;;) {
     const int c = in.peek();
@@ -408,28 +462,55 @@ bool skip_game(std::istream &in) {
   return true;
 }
 
-void skip_to_first_tag(std::istream &in) {
+// Passes the text before the first tag line; true when it is more than
+// white space.
+bool skip_to_first_tag(std::istream &in) {
   skip_byte_order_mark(in);
-  while (in.peek() != END && !at_tag_line(in)) skip_line(in);
+  bool text = false;
+  while (in.peek() != END && !at_tag_line(in)) {
+    for (int c = in.get(); c != END && c != '\n'; c = in.get())
+      if (c != ' ' && c != '\t' && c != '\r') text = true;
+  }
+  return text;
 }
 }  // namespace
 
 int count_pgn_games(std::istream &in) {
-  skip_to_first_tag(in);
+  // Move text without a single tag line is one game.
+  if (skip_to_first_tag(in) && in.peek() == END) return 1;
   int games = 0;
   while (skip_game(in)) ++games;
   return games;
 }
 
 bool seek_pgn_game(std::istream &in, int n) {
-  skip_to_first_tag(in);
+  const std::streampos start = in.tellg();
+  const bool text = skip_to_first_tag(in);
+  if (in.peek() == END && text && n == 1) {
+    // No tag line at all: the game is the whole text.
+    in.clear();
+    in.seekg(start);
+    skip_byte_order_mark(in);
+    return true;
+  }
   for (int i = 1; i < n; ++i)
     if (!skip_game(in)) return false;
   return at_tag_line(in);
 }
 
+std::string ask_pgn_file() {
+  std::fputs("\nDirectory of *.pgn Files\n\n", stdout);
+  list_directory("*.pgn");
+  for (const std::string &name : list_matching_files(std::string(games_folder) + "*.pgn"))
+    std::printf("%s%s\n", games_folder, name.c_str());
+  std::fputs("\nPlease Input Name:-", stdout);
+  const std::string name = read_file_name(".pgn", "   Illegal Name!");
+  const std::string in_games = std::string(games_folder) + name;
+  return !is_plain_file(name) && is_plain_file(in_games) ? in_games : name;
+}
+
 std::optional<LoadedGame> import_pgn() {
-  const std::string name = ask_file_name("", ".pgn");
+  const std::string name = ask_pgn_file();
   std::ifstream counted;
   if (is_plain_file(name)) counted.open(name, std::ios::binary);
   if (!counted.is_open()) {
@@ -452,19 +533,30 @@ std::optional<LoadedGame> import_pgn() {
   if (in && seek_pgn_game(in, chosen)) game = parse_pgn_game(in);
   if (!game) return std::nullopt;
 
+  // A set-up game's plies follow the empty slots before its move number.
+  const GameStart &start = game->start;
+  const int first_ply = history_index(start.side, start.move_number);
   const int plies = static_cast<int>(game->moves.size());
-  if (plies > HISTORY_SIZE) {
-    std::printf("Game too Long to Import (%d plies, the game record holds %d) - not Loaded!\n", plies,
+  if (first_ply + plies > HISTORY_SIZE) {
+    std::printf("Game too Long to Import (%d plies, the game record holds %d) - not Loaded!\n", first_ply + plies,
                 HISTORY_SIZE);
     return std::nullopt;
   }
   LoadedGame loaded;
   SavedGameState &s = loaded.state;
-  s.move_number = plies / 2 + 1;
+  s.move_number = (first_ply + plies) / 2 + 1;
   s.side_to_move = game->side;
   s.castle = game->castle;
-  s.from_start = 1;
+  s.from_start = game->set_up ? 0 : 1;
   std::memcpy(s.squares, game->board.sq, sizeof s.squares);
-  loaded.plies = std::move(game->moves);
+  MoveRec empty{};
+  empty.from_file = -1;
+  loaded.plies.assign(static_cast<std::size_t>(first_ply), empty);
+  if (first_ply > 0 && start.last_move() != nullptr) loaded.plies.back() = start.before;
+  loaded.plies.insert(loaded.plies.end(), game->moves.begin(), game->moves.end());
+  loaded.first_ply = first_ply;
+  loaded.start_halfmoves = start.halfmoves;
+  loaded.start_rights_known = true;
+  loaded.start_rights = start.castle;
   return loaded;
 }

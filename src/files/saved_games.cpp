@@ -19,9 +19,8 @@ const char *const NOT_OUR_FORMAT = "SAVEGAME not in Varnholt v5.2 or greater for
 
 bool flag_value(int v) { return v == 0 || v == 1; }
 
-std::string ply_problem(const MoveRec &m, int index, bool set_up) {
+std::string ply_problem(const MoveRec &m, int index) {
   const std::string where = "ply " + std::to_string(index + 1);
-  if (m.from_file == -1 && index == 0 && set_up) return "";  // the empty first slot
   if (!on_board(m.from_file, m.from_row) || !on_board(m.to_file, m.to_row))
     return where + ": a square off the board";
   if (m.castle < 0 || m.castle > 2) return where + ": castling kind not 0, 1 or 2";
@@ -112,8 +111,11 @@ std::string game_record_problem(const SavedGameState &s, const MoveRec *plies, i
   board_from_squares(b, s.squares);
   // The same positions that a set-up refuses cannot be played either.
   if (const char *fault = position_fault(b, s.side_to_move); fault != nullptr) return fault;
-  for (int i = 0; i < count; ++i) {
-    std::string problem = ply_problem(plies[i], i, s.from_start == 0);
+  // A set-up game's slots before its first ply are empty.
+  int first = 0;
+  while (s.from_start == 0 && first < count && plies[first].from_file == -1) ++first;
+  for (int i = first; i < count; ++i) {
+    std::string problem = ply_problem(plies[i], i);
     if (!problem.empty()) return problem;
   }
   return "";
@@ -204,6 +206,8 @@ std::string read_saved_game(std::istream &in, LoadedGame &out) {
   if (!scan.at_end()) return damaged("text after the last ply");
   problem = game_record_problem(s, game.plies.data(), count);
   if (!problem.empty()) return damaged(problem);
+  while (s.from_start == 0 && game.first_ply < count && game.plies[static_cast<std::size_t>(game.first_ply)].from_file == -1)
+    ++game.first_ply;
   out = std::move(game);
   return "";
 }

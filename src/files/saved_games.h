@@ -40,8 +40,9 @@ inline int saved_ply_count(int move_number, int side) { return 2 * (move_number 
 // (position_fault of files/fen.h), and `count` plies matching the move number
 // and side, each in range (squares 0..7, castling kind 0..2, en-passant mark
 // -1..1, promotion piece a signed rook, knight, bishop or queen or 0,
-// captured piece -5..5). Ply 0 may be an empty slot (from file -1) in a game
-// that did not begin at the initial position.
+// captured piece -5..5). In a game that did not begin at the initial
+// position the plies before the first one played may be empty slots (from
+// file -1).
 std::string game_record_problem(const SavedGameState &s, const MoveRec *plies, int count);
 // Why the settings in a record are out of bounds (skills 0..12, search depth
 // 2..49, quiescence depth 0..30, automatic move and fight to the death 0 or
@@ -52,6 +53,12 @@ std::string saved_settings_problem(const SavedGameState &s);
 struct LoadedGame {
   SavedGameState state;
   std::vector<MoveRec> plies;
+  // History index of the game's first ply. The slots before it are empty,
+  // but for the double step that a set-up start's en-passant square names.
+  int first_ply = 0;
+  int start_halfmoves = 0;   // the halfmove count of a set-up start
+  bool start_rights_known = false;
+  CastleRights start_rights; // the rights at first_ply, when known
 };
 
 // The file text of a game: the header line, the settings and rights, the

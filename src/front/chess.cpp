@@ -84,6 +84,8 @@ void new_game(FrontState &fs) {
   g.side_to_move = 1;
   g.move_number = 1;
   g.from_start = 1;
+  g.first_ply = 0;
+  g.start_halfmoves = 0;
   fs.settings.search_depth = 5;
   fs.settings.timer_on = 0;
   clear_xboard_clocks();

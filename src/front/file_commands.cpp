@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <sstream>
 #include <string>
 
 #include "board/position_text.h"
@@ -20,43 +21,82 @@
 namespace {
 // Longer than any placement; the rest of a longer word is read and dropped.
 constexpr std::size_t FEN_WORD_LENGTH = 99;
-}  // namespace
+// Keeps the fields after a pasted placement and any EPD operations behind them.
+constexpr std::size_t FEN_LINE_LENGTH = 255;
 
-// Sets up a new game position from a placement, a side and castling rights.
-// A position the program cannot play is refused and the game stays as it was.
-void fen_command(FrontState &fs) {
-  std::fputs("Input FEN Position: ", stdout);
-  const std::string placement = input_word(FEN_WORD_LENGTH);
-  const Board b = parse_fen(placement.c_str());
+bool blank(const std::string &text) { return text.find_first_not_of(" \t") == std::string::npos; }
 
-  std::fputs("\n(W)hite or (B)lack? ", stdout);
-  int answer = 0;
-  while (answer != 'W' && answer != 'B') answer = input_upper_char();
-  const int side = answer == 'W' ? WHITE : BLACK;
-
+// The castling question and its answer.
+std::string ask_castling() {
   std::fputs("\nInput Castling Permissions [KQkq or -] : ", stdout);
   std::string rights = input_word(5);
   while (rights.empty() || rights.size() > 4) rights = input_word(5);
+  return rights;
+}
 
-  if (const char *fault = position_fault(b, side); fault != nullptr) {
-    std::printf("\nPosition refused: %s. The game is unchanged.\n", fault);
-    return;
-  }
-
-  GameState &g = fs.game;
-  std::memcpy(g.position, b.sq, sizeof g.position);
+// Makes the start the game in play: the history slots before its move are
+// empty but for the double step its en-passant square names.
+void set_up_game(GameState &g, const GameStart &start) {
+  std::memcpy(g.position, start.board.sq, sizeof g.position);
   std::memset(g.target_map.sq, 0, sizeof g.target_map.sq);
-  g.castle = castling_from_field(rights);
-  g.move_number = 1;
-  g.side_to_move = side;
-  // With Black to move, White's move before the position exists but is empty.
-  if (side == BLACK) {
-    game_history[0] = MoveRec{};
-    game_history[0].from_file = -1;
-    g.castle_before[0] = g.castle;
+  g.castle = start.castle;
+  g.move_number = start.move_number;
+  g.side_to_move = start.side;
+  const int first = history_index(start.side, start.move_number);
+  for (int i = 0; i < first; ++i) {
+    game_history[static_cast<std::size_t>(i)] = MoveRec{};
+    game_history[static_cast<std::size_t>(i)].from_file = -1;
+    g.castle_before[i] = g.castle;
   }
+  if (first > 0 && start.last_move() != nullptr) game_history[static_cast<std::size_t>(first - 1)] = start.before;
+  g.first_ply = first;
+  g.start_halfmoves = start.halfmoves;
   g.from_start = 0;
   g.clock_white = g.clock_black = 300;
+}
+}  // namespace
+
+// Sets up a new game position from a placement, a side and castling rights,
+// asked one after another, or from a whole FEN (or EPD) record typed on the
+// placement's line. A position the program cannot play is refused and the
+// game stays as it was.
+void fen_command(FrontState &fs) {
+  std::fputs("Input FEN Position: ", stdout);
+  const std::string placement = input_word(FEN_WORD_LENGTH);
+  const std::string rest = input_rest_of_line(FEN_LINE_LENGTH);
+  GameStart start;
+  if (blank(rest)) {
+    start.board = parse_fen(placement.c_str());
+    std::fputs("\n(W)hite or (B)lack? ", stdout);
+    int answer = 0;
+    while (answer != 'W' && answer != 'B') answer = input_upper_char();
+    start.side = answer == 'W' ? WHITE : BLACK;
+    const std::string rights = ask_castling();
+    if (const char *fault = position_fault(start.board, start.side); fault != nullptr) {
+      std::printf("\nPosition refused: %s. The game is unchanged.\n", fault);
+      return;
+    }
+    start.castle = castling_from_field(rights);
+    start.before = MoveRec{};
+    start.before.from_file = -1;
+  } else {
+    // The line holds the other fields; only a missing castling field is asked.
+    std::string record = placement;
+    record += ' ';
+    record += rest;
+    std::istringstream fields(rest);
+    std::string side, castling;
+    fields >> side >> castling;
+    if (castling.empty()) {
+      record += ' ';
+      record += ask_castling();
+    }
+    if (const char *fault = read_fen_record(record, start); fault != nullptr) {
+      std::printf("\nPosition refused: %s. The game is unchanged.\n", fault);
+      return;
+    }
+  }
+  set_up_game(fs.game, start);
 }
 void save_command(FrontState &fs) {
   const Settings &set = fs.settings;
@@ -79,8 +119,7 @@ void load_command(FrontState &fs) {
   std::optional<LoadedGame> loaded = loadgame();
   if (!loaded) return;
   const SavedGameState &s = loaded->state;
-  const std::string problem =
-      install_game(fs.game, s, loaded->plies.data(), static_cast<int>(loaded->plies.size()));
+  const std::string problem = install_game(fs.game, *loaded);
   if (!problem.empty()) {
     std::printf("%s\n", problem.c_str());
     return;
@@ -98,8 +137,7 @@ void load_command(FrontState &fs) {
 void import_command(FrontState &fs) {
   std::optional<LoadedGame> imported = import_pgn();
   if (!imported) return;
-  const std::string problem =
-      install_game(fs.game, imported->state, imported->plies.data(), static_cast<int>(imported->plies.size()));
+  const std::string problem = install_game(fs.game, *imported);
   if (!problem.empty()) {
     std::printf("%s\n", problem.c_str());
     return;
@@ -111,7 +149,19 @@ void import_command(FrontState &fs) {
   set.search_depth = 5;
   set.qui_depth = 1;
 }
-void export_command(FrontState &fs) { export_pgn(fs.game.move_number, fs.game.side_to_move); }
+void export_command(FrontState &fs) {
+  const GameState &g = fs.game;
+  ExportedGame e;
+  e.move_number = g.move_number;
+  e.side_to_move = g.side_to_move;
+  e.first_ply = g.first_ply;
+  e.from_start = g.from_start == 1;
+  board_from_squares(e.board, g.position);
+  const int current = history_index(g.side_to_move, g.move_number);
+  e.start_castle = g.first_ply < current && g.first_ply < HISTORY_SIZE ? g.castle_before[g.first_ply] : g.castle;
+  e.start_halfmoves = g.start_halfmoves;
+  export_pgn(e);
+}
 void annotate_command(FrontState &fs) { annotate_games(fs.game.book, fs.settings.book_on, ANNOTATE_MODE); }
 void study_command(FrontState &fs) { annotate_games(fs.game.book, fs.settings.book_on, STUDY_MODE); }
 void test_command(FrontState &fs) {

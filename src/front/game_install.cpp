@@ -33,7 +33,10 @@ CastleRights first_rights(const SavedGameState &s, const MoveRec *plies, int cou
 }
 }  // namespace
 
-std::string install_game(GameState &g, const SavedGameState &s, const MoveRec *plies, int count) {
+std::string install_game(GameState &g, const LoadedGame &loaded) {
+  const SavedGameState &s = loaded.state;
+  const MoveRec *plies = loaded.plies.data();
+  const int count = static_cast<int>(loaded.plies.size());
   std::string problem = game_record_problem(s, plies, count);
   if (!problem.empty()) return problem;
 
@@ -41,6 +44,7 @@ std::string install_game(GameState &g, const SavedGameState &s, const MoveRec *p
   for (int i = 0; i < count; ++i) {
     const MoveRec &p = plies[i];
     MoveRec &h = game_history[static_cast<std::size_t>(i)];
+    if (i == loaded.first_ply && loaded.start_rights_known) rights = loaded.start_rights;
     g.castle_before[i] = rights;
     if (empty_slot(p)) {
       h = MoveRec{};
@@ -65,5 +69,7 @@ std::string install_game(GameState &g, const SavedGameState &s, const MoveRec *p
   g.move_number = s.move_number;
   g.castle = s.castle;
   g.from_start = s.from_start;
+  g.first_ply = loaded.first_ply;
+  g.start_halfmoves = loaded.start_halfmoves;
   return "";
 }

@@ -23,5 +23,7 @@
 //   began at the initial position (from_start 1), and in a set-up game (whose
 //   first rights no file keeps) when its king and rook stood on their home
 //   squares in the position before the plies (found by taking them back).
+// - first_ply and start_halfmoves from `loaded`; when it knows the rights at
+//   its first ply (an import), those are the rights before that ply.
 // Settings are the caller's: load copies them from the file, import resets them.
-std::string install_game(GameState &g, const SavedGameState &s, const MoveRec *plies, int count);
+std::string install_game(GameState &g, const LoadedGame &loaded);

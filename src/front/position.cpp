@@ -67,7 +67,7 @@ void retake_command(FrontState &fs, const char *line) {
     return;
   }
   const int current = history_index(g.side_to_move, g.move_number);
-  if (current <= 0) {
+  if (current <= g.first_ply) {
     std::fputs("First Move!!\n", stdout);
     return;
   }
@@ -82,7 +82,7 @@ void retake_command(FrontState &fs, const char *line) {
   Board b = g.work_board;
   for (int i = current - 1; i >= target; --i) {
     int side = i % 2 == 0 ? WHITE : BLACK;
-    if (i >= HISTORY_SIZE || !can_take_back(b, game_history[static_cast<std::size_t>(i)], side)) {
+    if (i >= HISTORY_SIZE || i < g.first_ply || !can_take_back(b, game_history[static_cast<std::size_t>(i)], side)) {
       // An empty or foreign slot: the game began here as far as we know.
       std::fputs(asked ? "Illegal Entry" : "First Move!!\n", stdout);
       return;

@@ -38,6 +38,12 @@ struct GameState {
   int move_number = 1;
   CastleRights castle;
   int from_start = 1;
+  // History index of the game's first ply: above 0 for a set-up game that
+  // starts later than White's first move. The slots before it are empty but
+  // for the double step an en-passant square of the set-up names, which
+  // stays the last move of the start and is never taken back.
+  int first_ply = 0;
+  int start_halfmoves = 0;  // the halfmove count a set-up FEN gave, for the export
   int clock_white = 300;
   int clock_black = 300;
   std::int64_t clock_stamp = 0;

@@ -109,3 +109,11 @@ int input_number_between(const char *question, int low, int high) {
     if (value >= low && value <= high) return value;
   }
 }
+
+std::string input_rest_of_line(std::size_t max_length) {
+  std::string rest;
+  for (int c = raw_get(); c != EOF && c != '\n'; c = raw_get())
+    if (rest.size() < max_length) rest.push_back(static_cast<char>(c));
+  if (!rest.empty() && rest.back() == '\r') rest.pop_back();
+  return rest;
+}

@@ -20,6 +20,10 @@ bool input_number(int &value);
 // is typed, printing the question again before each further try; a word
 // that is no number is read over.
 int input_number_between(const char *question, int low, int high);
+// The rest of the line being read, its line end consumed and dropped (with a
+// carriage return before it); at most `max_length` characters are kept. The
+// end of input ends the line and not the program: the next read does that.
+std::string input_rest_of_line(std::size_t max_length);
 // Skips white space and reads up to the next white space; at most
 // `max_length` characters are kept (the rest of the word is still consumed).
 std::string input_word(std::size_t max_length);

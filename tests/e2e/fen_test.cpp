@@ -19,13 +19,50 @@ TEST(FenCommand, InitialPlacementWhiteAndAllRights) {
                        prompt(1, 'W') + GOODBYE);
 }
 
-TEST(FenCommand, WholeFenAtTheFirstQuestionAnswersTheOthers) {
-  // The side and castling answers come from the second and third fields;
-  // the counters after them are read as a command and refused.
-  RunResult r = run_program("FEN\nr3k2r/8/8/8/8/8/8/R3K2R b Kq - 0 1\ndfen\nr\nquit\n");
-  EXPECT_EQ(r.out, std::string(WELCOME_NO_BOOK) + prompt(1, 'W') + QUESTIONS + prompt(1, 'B') +
-                       "    Unknown Command!\n" + prompt(1, 'B') + "FEN is: r3k2r/8/8/8/8/8/8/R3K2R b Kq -\n" +
-                       prompt(1, 'B') + "First Move!!\n" + prompt(1, 'B') + GOODBYE);
+TEST(FenCommand, WholeFenAtTheFirstQuestionAsksNothingMore) {
+  struct Case {
+    std::string line;  // typed at the first question
+    std::string then;  // the lines typed after it
+    std::string expected;
+  };
+  const std::string questions = "Input FEN Position: ";
+  const std::string castling = "\nInput Castling Permissions [KQkq or -] : ";
+  const Case cases[] = {
+      // Six fields: the en-passant square and the move number are kept, the
+      // capture works at once, and the set-up position is the first one.
+      {"rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq f6 0 3", "dfen\ne5f6\ndfen\nr\nr\n",
+       questions + prompt(3, 'W') + "FEN is: rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq f6\n" +
+           prompt(3, 'W') + prompt(3, 'B') + "FEN is: rnbqkbnr/ppp1p1pp/5P2/3p4/8/8/PPPP1PPP/RNBQKBNR b KQkq -\n" +
+           prompt(3, 'B') + "*" + prompt(3, 'W') + "First Move!!\n" + prompt(3, 'W')},
+      // An EPD record: four fields and its operations.
+      {"r3k2r/8/8/8/8/8/8/R3K2R b Kq - bm O-O-O; id \"x\";", "dfen\nr\n",
+       questions + prompt(1, 'B') + "FEN is: r3k2r/8/8/8/8/8/8/R3K2R b Kq -\n" + prompt(1, 'B') + "First Move!!\n" +
+           prompt(1, 'B')},
+      // Placement and side: only the castling question is asked.
+      {"4k3/8/8/8/8/8/8/4K2R b", "K\ndfen\n",
+       questions + castling + prompt(1, 'B') + prompt(1, 'B') + "FEN is: 4k3/8/8/8/8/8/8/4K2R b K -\n" +
+           prompt(1, 'B')},
+      // A bad field refuses the position and asks nothing.
+      {"4k3/8/8/8/8/8/8/4K3 w - e3 0 1", "dfen\n",
+       questions + "\nPosition refused: the en-passant square follows no double pawn step. The game is unchanged.\n" +
+           prompt(1, 'W') + "FEN is: " + START_KEY + "\n" + prompt(1, 'W')},
+      {"4k3/8/8/8/8/8/4Q3/4K3 w - - 0 9", "dfen\n",
+       questions + "\nPosition refused: the side not to move is in check. The game is unchanged.\n" +
+           prompt(1, 'W') + "FEN is: " + START_KEY + "\n" + prompt(1, 'W')},
+  };
+  for (const Case &c : cases) {
+    RunResult r = run_program("fen\n" + c.line + "\n" + c.then + "quit\n");
+    std::string expected = c.expected;
+    // The board shown by a take-back stands for "*".
+    const std::size_t star = expected.find('*');
+    if (star != std::string::npos) {
+      const std::size_t shown = r.out.find("\nCurrent Position");
+      ASSERT_NE(shown, std::string::npos) << c.line;
+      const std::size_t end = r.out.find("\n[", shown);
+      expected.replace(star, 1, r.out.substr(shown, end - shown));
+    }
+    EXPECT_EQ(r.out, std::string(WELCOME_NO_BOOK) + prompt(1, 'W') + expected + GOODBYE) << c.line;
+  }
 }
 
 TEST(FenCommand, BlackToMoveKeepsHistoryAndRightsConsistent) {

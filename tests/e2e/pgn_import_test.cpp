@@ -75,9 +75,9 @@ TEST(PgnImportCommand, RefusedGamesLeaveTheGameInPlayAsItWas) {
   for (const Case &c :
        {Case{"[Event \"x\"]\n\n1. e4 e5 2. Ke3 *\n", "Problem in PGN - Move Ke3 unresolved\nError in parsing move Ke3!\n"},
         Case{"[Event \"x\"]\n\n1. e4 } e5\n", "Bad Bracket Formation in PGN!\n"},
-        Case{"[FEN \"8/8/8/8/8/8/8/K1k5 w - - 0 1\"]\n\n1. Kb1 *\n",
-             "Game Starts from a Set-up Position (FEN Tag) - not Loaded!\n"},
-        Case{"1. e4 e5\n", "No Game Found in the PGN File!\n"},
+        Case{"[FEN \"8/8/8/8/8/8/8/K1K5 w - - 0 1\"]\n\n1. Kb1 *\n",
+             "Set-up Position Refused (it needs exactly one king of each colour) - not Loaded!\n"},
+        Case{"\n \n", "No Game Found in the PGN File!\n"},
         Case{"[Event \"x\"]\n\n*\n", "No Moves in the Game - not Loaded!\n"},
         Case{long_game, "Game too Long to Import (1028 plies, the game record holds 1024) - not Loaded!\n"}}) {
     RunResult r = run_program("d2d4\nimport\nbad.pgn\ndfen\nquit\n", with_files({{"bad.pgn", c.file}}));

@@ -190,8 +190,28 @@ TEST(PgnImport, RefusedGamesAndTheirMessages) {
                       "Problem in PGN - Move Ke3 unresolved\nError in parsing move Ke3!\n"},
                  Case{"[Event \"x\"]\n\n1. z9\n", "Error in parsing move z9!\n"},
                  Case{"[Event \"x\"]\n\n1. e4 e5 2. --\n", "Error in parsing move --!\n"},
-                 Case{"[Event \"x\"]\n[SetUp \"1\"]\n[FEN \"8/8/8/8/8/8/8/K1k5 w - - 0 1\"]\n\n1. Kb1\n",
-                      "Game Starts from a Set-up Position (FEN Tag) - not Loaded!\n"},
+                 // Set-up positions that cannot start a game.
+                 Case{"[SetUp \"1\"]\n\n1. Kb1\n",
+                      "Game Starts from a Set-up Position without a FEN Tag - not Loaded!\n"},
+                 Case{"[FEN \"8/8/8/8/8/8/8/K1K5 w - - 0 1\"]\n\n1. Kb1\n",
+                      "Set-up Position Refused (it needs exactly one king of each colour) - not Loaded!\n"},
+                 Case{"[FEN \"4k3/8/8/8/8/8/4q3/4K3 b - - 0 1\"]\n\n1... Qe5\n",
+                      "Set-up Position Refused (the side not to move is in check) - not Loaded!\n"},
+                 Case{"[FEN \"4k3/8/8/8/8/8/8/4K3 x - - 0 1\"]\n\n1. Kd1\n",
+                      "Set-up Position Refused (the side to move is neither w nor b) - not Loaded!\n"},
+                 Case{"[FEN \"4k3/8/8/8/8/8/8/4K3 w\"]\n\n1. Kd1\n",
+                      "Set-up Position Refused (the record ends before its castling field) - not Loaded!\n"},
+                 Case{"[FEN \"4k3/8/8/8/8/8/8/4K3 w KQx - 0 1\"]\n\n1. Kd1\n",
+                      "Set-up Position Refused (the castling field is neither - nor letters of KQkq) - not Loaded!\n"},
+                 Case{"[FEN \"4k3/8/8/8/8/8/8/4K3 w - e6 0 1\"]\n\n1. Kd1\n",
+                      "Set-up Position Refused (the en-passant square follows no double pawn step) - not Loaded!\n"},
+                 Case{"[FEN \"4k3/8/8/8/8/8/8/4K3 w - - 0 0\"]\n\n1. Kd1\n",
+                      "Set-up Position Refused (the move number is not from 1 to 512) - not Loaded!\n"},
+                 Case{"[FEN \"4k3/8/8/8/8/8/8/4K3 w - - 3\"]\n\n1. Kd1\n",
+                      "Set-up Position Refused (the record has a halfmove count but no move number) - not Loaded!\n"},
+                 // A legal start, an illegal move from it.
+                 Case{"[FEN \"8/8/8/8/8/8/8/K1k5 w - - 0 1\"]\n\n1. Kb1\n",
+                      "Problem in PGN - Move Kb1 unresolved\nError in parsing move Kb1!\n"},
                  // Move text without a move.
                  Case{"[Event \"x\"]\n\n*\n", "No Moves in the Game - not Loaded!\n"},
                  Case{"[Event \"x\"]\n\n{only a comment} 1-0\n", "No Moves in the Game - not Loaded!\n"},
@@ -205,6 +225,86 @@ TEST(PgnImport, RefusedGamesAndTheirMessages) {
   Parsed start = parse(
       "[SetUp \"1\"]\n[FEN \"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1\"]\n\n1. e4\n");
   EXPECT_TRUE(start.ok) << start.out;
+  EXPECT_FALSE(start.game.set_up);
+}
+
+TEST(PgnImport, FenTagSetsUpTheStartWithItsSideRightsEnPassantAndMoveNumber) {
+  struct Case {
+    std::string tags;
+    std::string moves;
+    std::string final_key;  // the position text after the moves
+    int side, move_number;  // of the start
+  };
+  const std::string ep_fen = "rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq f6 0 3";
+  const Case cases[] = {
+      // En passant at once, from the tag's square; SetUp present or not.
+      {"[SetUp \"1\"]\n[FEN \"" + ep_fen + "\"]\n", "3. exf6 e6",
+       "rnbqkbnr/ppp3pp/4pP2/3p4/8/8/PPPP1PPP/RNBQKBNR w KQkq -", WHITE, 3},
+      {"[FEN \"" + ep_fen + "\"]\n", "3. e5f6 {coordinates} Nxf6",
+       "rnbqkb1r/ppp1p1pp/5n2/3p4/8/8/PPPP1PPP/RNBQKBNR w KQkq -", WHITE, 3},
+      // Black first, after "1..." or a later number, with a variation.
+      {"[FEN \"r3k2r/8/8/8/8/8/8/R3K2R b Kq - 4 20\"]\n", "20... O-O-O (20... Kd7) 21. O-O Kb8",
+       "1k1r3r/8/8/8/8/8/8/R4RK1 w - -", BLACK, 20},
+      {"[SetUp \"1\"]\n[FEN \"r3k2r/8/8/8/8/8/8/R3K2R b Kq -\"]\n", "1... Kd8 2. Kf1",
+       "r2k3r/8/8/8/8/8/8/R4K1R b - -", BLACK, 1},
+  };
+  for (const Case &c : cases) {
+    Parsed p = parse("[Event \"s\"]\n" + c.tags + "\n" + c.moves + " *\n");
+    ASSERT_TRUE(p.ok) << c.tags << p.out;
+    EXPECT_TRUE(p.game.set_up);
+    EXPECT_EQ(p.game.start.side, c.side) << c.tags;
+    EXPECT_EQ(p.game.start.move_number, c.move_number) << c.tags;
+    EXPECT_EQ(final_text(p.game), c.final_key) << c.tags;
+    EXPECT_EQ(p.out, "") << c.tags;
+  }
+  // Castling the tag does not allow is refused: White has no queen-side right.
+  Parsed refused = parse("[FEN \"r3k2r/8/8/8/8/8/8/R3K2R w Kkq - 0 1\"]\n\n1. O-O-O\n");
+  EXPECT_FALSE(refused.ok);
+  EXPECT_EQ(refused.out, "Error in parsing move O-O-O!\n");
+}
+
+TEST(PgnImport, CoordinateMovesAsTheExportWritesThem) {
+  struct Case {
+    std::string moves;
+    const char *final_key;
+  };
+  const std::string lead = "1. h2-h4 g7-g5 2. h4xg5 h7-h6 3. g5xh6 g8-f6 4. h6-h7 h8-g8 5. ";
+  const std::string rest = "/pppppp2/5n2/8/8/8/PPPPPPP1/RNBQKBNR b KQq -";
+  for (const Case &c :
+       {Case{"1. e2-e4 e7e5 2. Ng1-f3 b8c6 3. f1-c4 f8-c5 4. e1-g1",
+             "r1bqk1nr/pppp1ppp/2n5/2b1p3/2B1P3/5N2/PPPP1PPP/RNBQ1RK1 b kq -"},
+        Case{lead + "h7-h8=N", "rnbqkbrN"}, Case{lead + "h7h8n", "rnbqkbrN"}, Case{lead + "h7-h8B+", "rnbqkbrB"},
+        Case{lead + "h7-h8=R", "rnbqkbrR"},
+        // A coordinate promotion without its piece is a queen's.
+        Case{lead + "h7-h8", "rnbqkbrQ"}}) {
+    Parsed p = parse_moves(c.moves);
+    ASSERT_TRUE(p.ok) << c.moves << ": " << p.out;
+    EXPECT_EQ(p.out, "") << c.moves;
+    const std::string key = c.final_key;
+    EXPECT_EQ(final_text(p.game), key.find(' ') == std::string::npos ? key + rest : key) << c.moves;
+  }
+  EXPECT_EQ(parse_moves("1. e2e4 e7e5 2. e1g1").out, "Error in parsing move e1g1!\n");
+  EXPECT_EQ(parse_moves("1. e2-e5").out, "Error in parsing move e2-e5!\n");
+}
+
+TEST(PgnImport, MoveTextWithoutTagsIsOneGame) {
+  const std::string text = "1. e2-e4 e7-e5 2. g1-f3 \n*";
+  std::istringstream counted(text);
+  EXPECT_EQ(count_pgn_games(counted), 1);
+  std::istringstream in(text);
+  ASSERT_TRUE(seek_pgn_game(in, 1));
+  ::testing::internal::CaptureStdout();
+  std::optional<PgnGame> g = parse_pgn_game(in);
+  ::testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(g);
+  EXPECT_EQ(g->moves.size(), 3u);
+  for (const char *none : {"", "\n  \r\n\t\n"}) {
+    std::istringstream blank(none);
+    EXPECT_EQ(count_pgn_games(blank), 0);
+  }
+  // Text before the first tag line of a file with tags is passed over.
+  std::istringstream before("1. e4 e5\n[Event \"a\"]\n\n1. d4 *\n");
+  EXPECT_EQ(count_pgn_games(before), 1);
 }
 
 TEST(PgnImport, GamesFollowOneAnotherOnTheStream) {

@@ -168,11 +168,16 @@ TEST(SavedGameText, SetUpGameMayStartWithAnEmptySlot) {
   EXPECT_NE(read(text_of(p), g).find("(ply 1: a square off the board)"), std::string::npos);
 }
 
+// A record and its first `count` plies as a game read from a file.
+static LoadedGame game_of(const SavedGameState &state, const MoveRec *plies, int count) {
+  return LoadedGame{state, std::vector<MoveRec>(plies, plies + count)};
+}
+
 TEST(InstallGame, FillsTheHistoryAndTheRightsBesideIt) {
   Played p = play({e4, e5, ke2, ke7, nf3});
   FrontState fs;
   game_history[5] = test_move(1, 1, 1, 2);  // beyond the plies: left alone
-  ASSERT_EQ(install_game(fs.game, p.state, p.plies.data(), 5), "");
+  ASSERT_EQ(install_game(fs.game, game_of(p.state, p.plies.data(), 5)), "");
   GameState &g = fs.game;
   EXPECT_EQ(g.move_number, 3);
   EXPECT_EQ(g.side_to_move, BLACK);
@@ -209,7 +214,7 @@ TEST(InstallGame, SetUpGameAndRefusals) {
   MoveRec empty = test_move(-1, 0, 0, 0);
   std::vector<MoveRec> plies = {empty, ke7};
   FrontState fs;
-  ASSERT_EQ(install_game(fs.game, p.state, plies.data(), 2), "");
+  ASSERT_EQ(install_game(fs.game, game_of(p.state, plies.data(), 2)), "");
   EXPECT_EQ(last_move(fs.game), &game_history[1]);
   EXPECT_EQ(game_history[0].from_file, -1);
   for (int f = 0; f < 4; ++f) EXPECT_EQ(fs.game.castle_before[1].flag[f], 1) << f;
@@ -217,7 +222,7 @@ TEST(InstallGame, SetUpGameAndRefusals) {
   EXPECT_EQ(fs.game.from_start, 0);
   // The king came to e7 from d8 instead: no Black right before the move.
   std::vector<MoveRec> from_d8 = {empty, test_move(3, 0, 4, 1)};
-  ASSERT_EQ(install_game(fs.game, p.state, from_d8.data(), 2), "");
+  ASSERT_EQ(install_game(fs.game, game_of(p.state, from_d8.data(), 2)), "");
   EXPECT_EQ(fs.game.castle_before[1].flag[2], 0);
   EXPECT_EQ(fs.game.castle_before[1].flag[3], 0);
   EXPECT_EQ(fs.game.castle_before[1].flag[0], 1);
@@ -227,10 +232,10 @@ TEST(InstallGame, SetUpGameAndRefusals) {
   const GameHistory history = game_history;
   SavedGameState bad = p.state;
   bad.squares[60] = 0;  // the White king gone
-  EXPECT_EQ(install_game(fs.game, bad, plies.data(), 2), "not exactly one White king");
-  EXPECT_EQ(install_game(fs.game, p.state, plies.data(), 1), "ply count not that of the move number");
+  EXPECT_EQ(install_game(fs.game, game_of(bad, plies.data(), 2)), "not exactly one White king");
+  EXPECT_EQ(install_game(fs.game, game_of(p.state, plies.data(), 1)), "ply count not that of the move number");
   plies[1].promote = 1;
-  EXPECT_EQ(install_game(fs.game, p.state, plies.data(), 2), "ply 2: no such promotion piece");
+  EXPECT_EQ(install_game(fs.game, game_of(p.state, plies.data(), 2)), "ply 2: no such promotion piece");
   EXPECT_EQ(std::memcmp(&kept.game, &fs.game, sizeof kept.game - sizeof kept.game.book), 0);
   EXPECT_EQ(std::memcmp(history.data(), game_history.data(), sizeof history), 0);
 }
