@@ -1,5 +1,6 @@
 // "export": the moves played so far as PGN move text in the games folder, in
-// coordinate form with a hyphen (e2-e4, e7-e8=N), ending with "*". A game
+// coordinate form with a hyphen (e2-e4, e7-e8=N), ending with "*" or the
+// result of a game that ended on the board. A game
 // that did not start at the initial position is preceded by its SetUp and
 // FEN tags.
 #pragma once
@@ -24,7 +25,8 @@ std::string exported_start_fen(const ExportedGame &game);
 
 // The file text, from the game history: four moves on the first line, five
 // on each further one, every item followed by a blank, then a line end and
-// "*". A set-up game (exported_start_fen not empty) begins with the lines
+// "*", or the result when the game ended in mate ("1-0", "0-1") or
+// stalemate ("1/2-1/2"). A set-up game (exported_start_fen not empty) begins with the lines
 // [SetUp "1"] and [FEN "..."] and a blank line, its moves numbered from its
 // start; when Black moves first the text starts "N... ".
 std::string pgn_export_text(const ExportedGame &game);

@@ -3,19 +3,22 @@
 // implementation, together with the final position chess.js reports for
 // each, so that the program's PGN import can be checked against it.
 //
-//   node random_pgn.mjs --chessjs FOLDER --out FOLDER [--games N] [--per-file K] [--seed N]
+//   node random_pgn.mjs --chessjs FOLDER --out FOLDER [--games N] [--per-file K] [--seed N] [--set-up P]
 //
+// With --set-up P, a share P of the games starts from a position reached by
+// random moves, written as a FEN tag (with or without SetUp "1", Black
+// moving first as "12. ..." or "12..."), with variations now and then.
 // Writes random-1.pgn, random-2.pgn, ... (K games each) and expected.txt,
 // one line per game: file name, game number in the file, FEN.
 import { createRequire } from 'node:module';
 import { writeFileSync } from 'node:fs';
 import path from 'node:path';
 
-const o = { games: 300, perFile: 25, seed: 7 };
+const o = { games: 300, perFile: 25, seed: 7, setUp: 0 };
 const argv = process.argv.slice(2);
 for (let i = 0; i + 1 < argv.length; i += 2) {
   const key = argv[i].replace(/^--/, '').replace(/-(\w)/g, (_, c) => c.toUpperCase());
-  o[key] = ['games', 'perFile', 'seed'].includes(key) ? Number(argv[i + 1]) : argv[i + 1];
+  o[key] = ['games', 'perFile', 'seed', 'setUp'].includes(key) ? Number(argv[i + 1]) : argv[i + 1];
 }
 if (!o.chessjs || !o.out) {
   console.log('FAIL: --chessjs and --out are required');
@@ -47,6 +50,7 @@ function chooseMove(chess) {
 function wrap(line) {
   const out = [];
   let current = '';
+  if (line.startsWith('[')) return line;  // a tag stays on its line
   for (const word of line.split(' ')) {
     if (current.length > 0 && current.length + 1 + word.length > 79) {
       out.push(current);
@@ -59,12 +63,25 @@ function wrap(line) {
   return out.join('\n');
 }
 
+// A position reached by random moves, as a fresh game starting there; the
+// initial position when those moves ended the game.
+function setUpStart() {
+  const lead = new Chess();
+  const plies = 1 + Math.floor(random() * 90);
+  for (let i = 0; i < plies && !lead.isGameOver(); ++i) lead.move(chooseMove(lead));
+  return lead.isGameOver() ? null : new Chess(lead.fen());
+}
+
 function randomGame(number) {
-  const chess = new Chess();
+  const setUp = o.setUp > 0 && random() < o.setUp;
+  const chess = (setUp && setUpStart()) || new Chess();
   const maxPlies = 20 + Math.floor(random() * 180);
   for (let plies = 0; plies < maxPlies && !chess.isGameOver(); ++plies) {
-    chess.move(chooseMove(chess));
+    const moves = chess.moves();
+    const move = chooseMove(chess);
+    chess.move(move);
     if (random() < 0.05) chess.setComment(pick(['good', 'a {nested} remark', 'interesting (or not)', '!?']));
+    else if (setUp && moves.length > 1 && random() < 0.05) chess.setComment(`VARIATION ${pick(moves.filter((m) => m !== move))}`);
   }
   let result = '*';
   if (chess.isCheckmate()) result = chess.turn() === 'w' ? '0-1' : '1-0';
@@ -75,7 +92,9 @@ function randomGame(number) {
   // Half the games get their move text wrapped, some get DOS line ends.
   // Both are done here: chess.js's own wrapping drops the space at some
   // line breaks next to comments, gluing a move to the next move number.
-  let pgn = chess.pgn();
+  let pgn = chess.pgn().replace(/\{VARIATION ([^}]*)\}/g, '($1 {an alternative})');
+  if (setUp && random() < 0.5) pgn = pgn.replace('[SetUp "1"]\n', '');
+  if (setUp && random() < 0.5) pgn = pgn.replace(/(\d+)\. \.\.\./, '$1...');
   if (random() < 0.5) pgn = pgn.split('\n').map(wrap).join('\n');
   if (random() < 0.2) pgn = pgn.replace(/\n/g, '\r\n');
   return { pgn, fen: chess.fen() };
