@@ -23,20 +23,19 @@ struct Line {
   std::vector<std::string> moves;
 };
 
-Line line_of(const std::string &move_text) {
-  std::istringstream in("[Event \"x\"]\n\n" + move_text + "\n");
+// `tags` may hold a FEN tag to start from.
+Line line_of(const std::string &move_text, const std::string &tags = "") {
+  std::istringstream in("[Event \"x\"]\n" + tags + "\n" + move_text + "\n");
   std::optional<PgnGame> game = parse_pgn_game(in);
   EXPECT_TRUE(game) << move_text;
   Line line;
   if (!game) return line;
-  Board b = reset_board();
-  count_pieces(b);
-  count_pawn_files(b);
-  CastleRights rights;
-  int side = WHITE;
+  Board b = game->start.board;
+  CastleRights rights = game->start.castle;
+  int side = game->start.side;
   for (std::size_t i = 0; i < game->moves.size(); ++i) {
     MoveRec m = game->moves[i];
-    line.keys.push_back(make_fen(b, side, rights, i > 0 ? &game->moves[i - 1] : nullptr));
+    line.keys.push_back(make_fen(b, side, rights, i > 0 ? &game->moves[i - 1] : game->start.last_move()));
     line.moves.push_back(std::string{static_cast<char>('a' + m.from_file), static_cast<char>('8' - m.from_row),
                                      static_cast<char>('a' + m.to_file), static_cast<char>('8' - m.to_row)});
     make_move(b, &m, side);
@@ -243,4 +242,37 @@ TEST(Annotate, FilesThatCannotBeReadOrWritten) {
     EXPECT_EQ(r.out.find("Saving Opening Book"), std::string::npos) << c.input;
     remove_folder(r.folder);
   }
+}
+
+TEST(AnnotateAndStudy, GamesFromAFenTagStartThere) {
+  // White first with the tag's en-passant square; Black first at move 12,
+  // without SetUp, with a comment and a variation.
+  const std::string ep_tags = "[SetUp \"1\"]\n[FEN \"rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq f6 0 3\"]\n";
+  const std::string black_tags = "[FEN \"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 12\"]\n";
+  const std::string ep_moves = "3. exf6 Nxf6", black_moves = "12... O-O {castles} (12... O-O-O) 13. O-O-O";
+  const Line ep = line_of(ep_moves, ep_tags), black = line_of(black_moves, black_tags);
+  ASSERT_EQ(ep.keys.size(), 2u);
+  ASSERT_EQ(black.keys.size(), 2u);
+  EXPECT_EQ(ep.keys[0], "rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq f6");
+  const std::string file = "[Event \"a\"]\n" + ep_tags + "\n" + ep_moves + " *\n\n[Event \"b\"]\n" + black_tags +
+                           "\n" + black_moves + " *\n";
+  const std::string book = entry(ep.keys[0], "e5f6{2}") + entry(ep.keys[1], "g8f6{0}") +
+                           entry(black.keys[0], "e8g8{1}") + entry(black.keys[1], "e1c1{1}") + "#END#\n";
+  RunResult r = run_program("annotate\nset\n0\n1\ny\nset\nquit\n", folder_with({{"set.pgn", file}, {"book.dat", book}}));
+  EXPECT_TRUE(contains_in_order(r.out, {"\nNow Analysing White's Move Number 3; ", "opening book!\n",
+                                        "\nNow Analysing Black's Move Number 3; ", "with a zero score!\n",
+                                        "\nNow Analysing Black's Move Number 12; 0-0", "opening book!\n",
+                                        "\nNow Analysing White's Move Number 13; 0-0", "opening book!\n"}));
+  EXPECT_EQ(read_file(r.folder + "/set.ann"), HEADER_1S + "Game 1\n\n3. e5f6  (Book Move)\n   g8f6  (Zero Score Book Move)\n" +
+                                                  "\nGame 2\n\n    e8g8  (Book Move)\n13. e1c1  (Book Move)\n");
+  remove_folder(r.folder);
+
+  // Study learns from the set-up position on: a known move gains weight,
+  // the first unknown position is added with the move played.
+  r = run_program("study\nset\n1\na\nn\nquit\n",
+                  folder_with({{"set.pgn", file}, {"book.dat", entry(ep.keys[0], "e5f6{2}") + "#END#\n"}}));
+  EXPECT_TRUE(contains_in_order(r.out, {"\nNow Analysing Black's Move Number 3; ", "Learning New Position\n"}));
+  EXPECT_EQ(read_file(r.folder + "/book.dat"),
+            entry(ep.keys[0], "e5f6{3}") + entry(ep.keys[1], "g8f6{1}") + "#END#\n");
+  remove_folder(r.folder);
 }

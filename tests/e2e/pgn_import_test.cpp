@@ -171,3 +171,39 @@ TEST(PgnImportCommand, RandomGamesWrittenByChessJsImportToTheFinalPositionItRepo
         << games[i].file << " game " << games[i].number << ": chess.js " << games[i].fen << ", import " << shown[i];
   }
 }
+
+TEST(PgnImportCommand, NamesNotInTheFolderAreFoundInTheGamesFolder) {
+  RunResult r = run_program("import\nthere\ndfen\nimport\nhere\ndfen\nimport\ngames/there\nthere.pgn\nquit\n",
+                            with_files({{"here.pgn", "[Event \"h\"]\n\n1. e4 *\n"},
+                                        {"games/here.pgn", "1. d4 *\n"},
+                                        {"games/there.pgn", "1. c2-c4 *\n"}}));
+  const std::string listing = ASK_NAME + "here.pgn\ngames/here.pgn\ngames/there.pgn\n\nPlease Input Name:-";
+  EXPECT_TRUE(contains_in_order(
+      r.out, {listing + prompt(1, 'B'), "FEN is: rnbqkbnr/pppppppp/8/8/2P5/8/PP1PPPPP/RNBQKBNR b KQkq c3\n",
+              // The current folder's file comes first.
+              listing + prompt(1, 'B'), "FEN is: rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3\n",
+              // A name never holds the folder.
+              listing + "   Illegal Name!" + prompt(1, 'B')}));
+}
+
+TEST(PgnImportCommand, AFenTagGameStartsAtItsPositionAndMoveNumberAndSavesAndLoads) {
+  // Taking every move back stops at the set-up position, whose en-passant
+  // square shows again; the rights the moves ended come back. A saved copy
+  // (59 empty slots before the start) loads to the same game.
+  const std::string file =
+      "[Event \"s\"]\n[SetUp \"1\"]\n[FEN \"r3k2r/pppp1ppp/8/4P3/8/8/PPP2PPP/R3K2R b KQkq - 3 30\"]\n\n"
+      "30... f5 31. exf6 O-O *\n";
+  const std::string takebacks = "dfen\nr\nr\ndfen\nr\ndfen\nr\n";
+  RunResult r = run_program("import\ns\nsave\ns\n" + takebacks + "load\ns\n" + takebacks + "quit\n",
+                            with_files({{"s.pgn", file}}));
+  const std::vector<std::string> steps = {
+      prompt(32, 'W'), "FEN is: r4rk1/pppp2pp/5P2/8/8/8/PPP2PPP/R3K2R w KQ -\n", prompt(31, 'B'),
+      prompt(31, 'W'), "FEN is: r3k2r/pppp2pp/8/4Pp2/8/8/PPP2PPP/R3K2R w KQkq f6\n", prompt(30, 'B'),
+      "FEN is: r3k2r/pppp1ppp/8/4P3/8/8/PPP2PPP/R3K2R b KQkq -\n", prompt(30, 'B'), "First Move!!\n"};
+  std::vector<std::string> expected = {"File Saved O.K.\n"};
+  expected.insert(expected.end(), steps.begin(), steps.end());
+  expected.push_back("File Loaded O.K.\n");
+  expected.insert(expected.end(), steps.begin(), steps.end());
+  EXPECT_TRUE(contains_in_order(r.out, expected));
+  EXPECT_EQ(r.out.find("Damaged"), std::string::npos);
+}

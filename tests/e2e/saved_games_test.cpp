@@ -147,8 +147,22 @@ TEST(ExportGame, TheFileLayout) {
        "1. g1-f3 g8-f6 2. f3-g1 f6-g8 3. g1-f3 g8-f6 4. f3-g1 f6-g8 "
        "\n5. b1-c3 b8-c6 6. c3-b1 c6-b8 7. b1-c3 b8-c6 8. c3-b1 c6-b8 9. e2-e4 e7-e5 "
        "\n10. d2-d4 d7-d5 11. c2-c4 c7-c5 12. b2-b4 b7-b5 \n*"},
-      // A set-up game that began with Black to move.
-      {"fen\n4k3/4p3/8/8/8/8/4P3/4K3\nb\n-\ne7e5\ne2e4\n", "1... e7-e5 2. e2-e4 \n*"},
+      // A game over on the board ends with its result.
+      {"f2f3\ne7e5\ng2g4\nd8h4\n", "1. f2-f3 e7-e5 2. g2-g4 d8-h4 \n0-1"},
+      // Set-up games begin with their start; a promotion names its piece.
+      {"fen\n4k3/4p3/8/8/8/8/4P3/4K3\nb\n-\ne7e5\ne2e4\n",
+       "[SetUp \"1\"]\n[FEN \"4k3/4p3/8/8/8/8/4P3/4K3 b - - 0 1\"]\n\n1... e7-e5 2. e2-e4 \n*"},
+      {"fen\n4k3/P7/8/8/8/8/8/R3K3 w Q - 0 1\na7a8n\ne8f7\na1a7\nf7g6\na7g7\ng6h5\ng7h7\n",
+       "[SetUp \"1\"]\n[FEN \"4k3/P7/8/8/8/8/8/R3K3 w Q - 0 1\"]\n\n"
+       "1. a7-a8=N e8-f7 2. a1-a7 f7-g6 3. a7-g7 g6-h5 4. g7-h7 \n*"},
+      // Numbered from the start's move, the en-passant square and the
+      // halfmove count kept, the lines counted from the first move.
+      {"fen\nrnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq f6 7 30\ne5f6\ng8f6\ng1f3\nb8c6\nf1c4\n"
+       "c8d7\ne1g1\ne7e6\nb1c3\n",
+       "[SetUp \"1\"]\n[FEN \"rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq f6 7 30\"]\n\n"
+       "30. e5-f6 g8-f6 31. g1-f3 b8-c6 32. f1-c4 c8-d7 33. e1-g1 e7-e6 \n34. b1-c3 \n*"},
+      // The initial position set up is no set-up in the file.
+      {"fen\nrnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1\ne2e4\n", "1. e2-e4 \n*"},
   };
   for (const Case &c : cases) {
     RunResult r = run_kept(c.moves + "export\nx\nquit\n");
