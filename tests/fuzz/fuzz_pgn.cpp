@@ -1,6 +1,7 @@
 // Fuzz target: any bytes as a PGN file, read game after game from a memory
 // stream as import, annotate and study read it. Every game parse_pgn_game
-// returns must replay legally from the initial position to the Board, side
+// returns must start from a position the program can play (the initial one
+// or its FEN tag's) and replay legally from there to the Board, side
 // and castling rights it reports, and each call must move the stream on, so
 // that reading a file always ends. count_pgn_games must finish too.
 #include <cstdint>
@@ -10,17 +11,19 @@
 
 #include "board/board.h"
 #include "board/makemove.h"
+#include "files/fen.h"
 #include "files/pgn_import.h"
 #include "support.h"
 
 namespace {
 void check_game(const PgnGame &game) {
-  Board b = reset_board();
-  board_from_squares(b, b.sq);
-  count_pawn_files(b);
-  CastleRights rights;
-  int side = WHITE;
-  const MoveRec *previous = nullptr;
+  Board b = game.start.board;
+  FUZZ_CHECK(board_is_consistent(b));
+  FUZZ_CHECK(position_fault(b, game.start.side) == nullptr);
+  FUZZ_CHECK(game.start.move_number >= 1 && game.start.move_number <= MAX_START_MOVE);
+  CastleRights rights = game.start.castle;
+  int side = game.start.side;
+  const MoveRec *previous = game.start.last_move();
   for (const MoveRec &m : game.moves) {
     FUZZ_CHECK(is_legal_move(b, side, rights, previous, m));
     MoveRec played = m;
