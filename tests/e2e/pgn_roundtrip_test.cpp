@@ -166,3 +166,47 @@ TEST(PgnRoundTrip, ExportImportsToTheSameGameAndOtherReadersReadIt) {
   }
   remove_folder(r.folder);
 }
+
+TEST(PgnRoundTrip, StudyReadsChessJsSetUpGamesFromTheirStart) {
+  // 25 set-up games of every layout studied at once into an empty book,
+  // accepting the moves: each game's first position the book does not know
+  // is its start, which is learned under the FEN tag's position text
+  // (unless the side moving first lost: then it is skipped).
+  std::string folder = (std::filesystem::temp_directory_path() / "varnholt-study-XXXXXX").string();
+  ASSERT_NE(mkdtemp(folder.data()), nullptr);
+  DriverRun gen = run_chessjs_script(
+      "random_pgn.mjs", {"--out", folder, "--games", "25", "--per-file", "25", "--set-up", "1", "--seed", "5"}, 120);
+  if (!gen.skip_reason.empty()) {
+    remove_folder(folder);
+    GTEST_SKIP() << gen.skip_reason;
+  }
+  ASSERT_EQ(gen.status, 0) << gen.out;
+  const std::string text = read_file(folder + "/random-1.pgn");
+  remove_folder(folder);
+  std::vector<std::string> keys;
+  std::istringstream lines(text);
+  std::string result;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("[Result \"", 0) == 0) result = line.substr(9, line.find('"', 9) - 9);
+    if (line.rfind("[FEN \"", 0) != 0) continue;
+    const std::vector<std::string> f = fields_of(line.substr(6, line.find('"', 6) - 6));
+    const bool first_mover_lost = (result == "1-0" && f[1] == "b") || (result == "0-1" && f[1] == "w");
+    keys.push_back(first_mover_lost ? "" : f[0] + " " + f[1] + " " + f[2] + " " + f[3]);
+  }
+  ASSERT_EQ(keys.size(), 25u);
+  RunOptions options;
+  options.files = {{"random-1.pgn", text}};
+  options.keep_folder = true;
+  RunResult r = run_program("study\nrandom-1\n0\na\nn\nquit\n", options);
+  EXPECT_EQ(r.out.find("Error"), std::string::npos);
+  EXPECT_TRUE(contains_in_order(r.out, {"\n\nGame 25 Loaded OK!\n", "Opening Book Saved OK!\n"}));
+  const std::string book = read_file(r.folder + "/book.dat");
+  int learned = 0;
+  for (const std::string &key : keys) {
+    if (key.empty()) continue;
+    ++learned;
+    EXPECT_NE(book.find(key + "\n"), std::string::npos) << key;
+  }
+  EXPECT_GT(learned, 15);
+  remove_folder(r.folder);
+}
