@@ -313,14 +313,22 @@ struct Session {
         forget_game();
         break;
       }
-      default: line("fen");
-        line(rng.pick<std::string>({"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR", "8/8/8/8/8/8/8/K1k5",
-                                    "8/P7/8/8/8/8/8/k1K5", "kkkk/9/99999999/ppppppppp", "x", "8/8/8/8/8/8/8/8",
-                                    "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"}));
-        line(rng.pick<std::string>({"w", "B", "x\nw", "b"}));
-        line(rng.pick<std::string>({"KQkq", "-", "Kq", "toolong\nK"}));
+      default: {
+        line("fen");
+        // A whole FEN on the line answers the questions itself.
+        const std::string placement = rng.pick<std::string>(
+            {"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR", "8/8/8/8/8/8/8/K1k5", "8/P7/8/8/8/8/8/k1K5",
+             "kkkk/9/99999999/ppppppppp", "x", "8/8/8/8/8/8/8/8",
+             "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+             "rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq f6 0 3", "4k3/8/8/8/8/8/8/4K3 w - e6 x 9"});
+        line(placement);
+        if (placement.find(' ') == std::string::npos) {
+          line(rng.pick<std::string>({"w", "B", "x\nw", "b"}));
+          line(rng.pick<std::string>({"KQkq", "-", "Kq", "toolong\nK"}));
+        }
         forget_game();
         break;
+      }
     }
   }
 
