@@ -284,6 +284,21 @@ Reading read_castling(const Parser &p, const std::string &t, Wanted &w) {
   return Reading::move;
 }
 
+// Standard algebraic words, by their first letter.
+Reading read_algebraic(Parser &p, const std::string &t, const std::string &word, Wanted &w) {
+  switch (t.empty() ? '\0' : t[0]) {
+    case 'R': return read_piece(p, ROOK, t, word, w);
+    case 'N': return read_piece(p, KNIGHT, t, word, w);
+    case 'B': return read_piece(p, BISHOP, t, word, w);
+    case 'Q': return read_piece(p, QUEEN, t, word, w);
+    case 'K': return read_piece(p, KING, t, word, w);
+    case 'O': case 'o': case '0':
+      return t.size() < 3 || t[2] != '1' ? read_castling(p, t, w) : Reading::no_move;  // not "0-1"
+    case '1': case '\0': return Reading::no_move;
+    default: return read_pawn(p, t, word, w);
+  }
+}
+
 // Finds the wanted move among the legal moves and plays it. A king's step
 // written as a king move is no castling, and castling written out is no
 // king's step.
@@ -325,21 +340,7 @@ Outcome read_word(Parser &p, const std::string &word) {
   while (!t.empty() && std::strchr("+#!?", t.back()) != nullptr) t.pop_back();
 
   Wanted w;
-  Reading reading = Reading::no_move;
-  if (read_coordinates(p, t, w)) {
-    reading = Reading::move;
-  } else switch (t.empty() ? '\0' : t[0]) {
-    case 'R': reading = read_piece(p, ROOK, t, word, w); break;
-    case 'N': reading = read_piece(p, KNIGHT, t, word, w); break;
-    case 'B': reading = read_piece(p, BISHOP, t, word, w); break;
-    case 'Q': reading = read_piece(p, QUEEN, t, word, w); break;
-    case 'K': reading = read_piece(p, KING, t, word, w); break;
-    case 'O': case 'o': case '0':
-      if (t.size() < 3 || t[2] != '1') reading = read_castling(p, t, w);
-      break;
-    case '1': case '\0': break;
-    default: reading = read_pawn(p, t, word, w); break;
-  }
+  const Reading reading = read_coordinates(p, t, w) ? Reading::move : read_algebraic(p, t, word, w);
   if (reading == Reading::move && play_if_legal(p, w)) return mate ? Outcome::mated : Outcome::played;
   if (reading == Reading::no_move && (contains(word, "1-0") || contains(word, "0-1") || contains(word, "1/2-1/2")))
     return Outcome::dropped;
