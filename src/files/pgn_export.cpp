@@ -2,9 +2,7 @@
 #include "files/pgn_export.h"
 
 #include <cstdio>
-#include <cstdlib>
 
-#include "board/attacks.h"
 #include "board/makemove.h"
 #include "board/moves.h"
 #include "board/notation.h"
@@ -31,23 +29,6 @@ int played_plies(const ExportedGame &game) {
   return plies > HISTORY_SIZE ? HISTORY_SIZE : plies;
 }
 
-// The game's result when it is over on the board, else "*": readers take a
-// mate or stalemate followed by "*" for a contradiction.
-const char *result_marker(const ExportedGame &game, int plies) {
-  Board b = game.board;
-  int ep_file = -1, ep_row = -1;
-  if (plies > 0) {
-    const MoveRec &last = game_history[static_cast<std::size_t>(plies - 1)];
-    if (last.from_file >= 0 && last.from_file == last.to_file && std::abs(last.to_row - last.from_row) == 2 &&
-        std::abs(at(b, last.to_file, last.to_row)) == PAWN) {
-      ep_file = last.from_file;
-      ep_row = (last.from_row + last.to_row) / 2;
-    }
-  }
-  if (no_legal_move(game.side_to_move, b, -1, ep_file, ep_row) == 0) return "*";
-  if (in_check(b, game.side_to_move) == 0) return "1/2-1/2";
-  return game.side_to_move == WHITE ? "0-1" : "1-0";
-}
 }  // namespace
 
 std::string exported_start_fen(const ExportedGame &game) {
@@ -93,7 +74,7 @@ std::string pgn_export_text(const ExportedGame &game) {
     }
     if (black_played) text += coordinates(game_history[static_cast<std::size_t>(2 * i + 1)]) + ' ';
   }
-  return text + "\n" + result_marker(game, plies);
+  return text + "\n*";
 }
 
 void export_pgn(const ExportedGame &game) {

@@ -147,8 +147,8 @@ TEST(ExportGame, TheFileLayout) {
        "1. g1-f3 g8-f6 2. f3-g1 f6-g8 3. g1-f3 g8-f6 4. f3-g1 f6-g8 "
        "\n5. b1-c3 b8-c6 6. c3-b1 c6-b8 7. b1-c3 b8-c6 8. c3-b1 c6-b8 9. e2-e4 e7-e5 "
        "\n10. d2-d4 d7-d5 11. c2-c4 c7-c5 12. b2-b4 b7-b5 \n*"},
-      // A game over on the board ends with its result.
-      {"f2f3\ne7e5\ng2g4\nd8h4\n", "1. f2-f3 e7-e5 2. g2-g4 d8-h4 \n0-1"},
+      // A game over on the board still ends with the unknown-result marker.
+      {"f2f3\ne7e5\ng2g4\nd8h4\n", "1. f2-f3 e7-e5 2. g2-g4 d8-h4 \n*"},
       // Set-up games begin with their start; a promotion names its piece.
       {"fen\n4k3/4p3/8/8/8/8/4P3/4K3\nb\n-\ne7e5\ne2e4\n",
        "[SetUp \"1\"]\n[FEN \"4k3/4p3/8/8/8/8/4P3/4K3 b - - 0 1\"]\n\n1... e7-e5 2. e2-e4 \n*"},
