@@ -5,7 +5,9 @@
 #include <cstring>
 
 #include "board/attacks.h"
+#include "board/cover.h"
 #include "board/makemove.h"
+#include "board/movegen.h"
 
 namespace {
 
@@ -98,6 +100,102 @@ void append_disambiguation(std::string &t, const MoveRec &m, const Board &b) {
   } else {
     append_square(t, m.from_file, m.from_row);
   }
+}
+
+// ---- reading SAN ----
+
+bool is_file_letter(char c) { return c >= 'a' && c <= 'h'; }
+bool is_rank_digit(char c) { return c >= '1' && c <= '8'; }
+bool is_piece_letter(char c) { return c != 0 && std::strchr("KQRBN", c) != nullptr; }
+bool is_promotion_letter(char c) { return c != 0 && std::strchr("QRBN", c) != nullptr; }
+
+// The parts of a SAN text, trailing marks removed.
+struct SanParts {
+  char letter = 0;     // K Q R B N; 0 for a pawn
+  std::string from;    // file, rank or both written before the destination
+  bool capture = false;
+  char to[2] = {};
+  char promote = 0;    // Q R B N, 0 when none is written
+};
+
+// Castling kind of the text, 0 for none.
+int castling_kind(const std::string &t) {
+  if (t == "O-O" || t == "0-0" || t == "o-o") return 1;
+  if (t == "O-O-O" || t == "0-0-0" || t == "o-o-o") return 2;
+  return 0;
+}
+
+// Splits a move text into its parts: [piece][file][rank][x]square for a
+// piece, [file[x]]square[[=]piece] for a pawn. False when it has no such shape.
+bool split_san(std::string t, SanParts &p) {
+  if (t.size() >= 2 && is_promotion_letter(t.back()) && (t[t.size() - 2] == '=' || is_rank_digit(t[t.size() - 2]))) {
+    p.promote = t.back();
+    t.pop_back();
+    if (t.back() == '=') t.pop_back();
+  }
+  if (t.size() < 2 || !is_file_letter(t[t.size() - 2]) || !is_rank_digit(t.back())) return false;
+  p.to[0] = t[t.size() - 2];
+  p.to[1] = t.back();
+  t.resize(t.size() - 2);
+  if (!t.empty() && t.back() == 'x') {
+    p.capture = true;
+    t.pop_back();
+  }
+  if (!t.empty() && is_piece_letter(t[0])) {
+    p.letter = t[0];
+    p.from = t.substr(1);
+    if (p.promote != 0) return false;
+    if (p.from.size() == 2) return is_file_letter(p.from[0]) && is_rank_digit(p.from[1]);
+    return p.from.empty() || (p.from.size() == 1 && (is_file_letter(p.from[0]) || is_rank_digit(p.from[0])));
+  }
+  p.from = t;
+  if (p.from.empty()) return !p.capture;  // "xd5" names no pawn
+  return p.from.size() == 1 && is_file_letter(p.from[0]);
+}
+
+// The moves of `side` that its pieces' ways of moving allow, before the
+// safety of the own king: the squares each piece covers, the four
+// promotions of a pawn reaching the last row, and the en-passant captures.
+int reachable_moves(const Board &b, int side, const MoveRec *previous, MoveRec (&moves)[MAX_MOVES]) {
+  int n = 0;
+  auto add = [&](int f, int r, int tf, int tr, int ep, int promote) {
+    if (n == MAX_MOVES) return;
+    MoveRec m{};
+    m.from_file = f;
+    m.from_row = r;
+    m.to_file = tf;
+    m.to_row = tr;
+    m.ep = ep;
+    m.promote = promote;
+    moves[n++] = m;
+  };
+  const int sign = side == WHITE ? 1 : -1;
+  const int last_row = side == WHITE ? 0 : 7;
+  for (int row = 0; row < 8; ++row) {
+    for (int file = 0; file < 8; ++file) {
+      const std::int32_t piece = at(b, file, row);
+      if (piece * sign <= 0) continue;
+      std::int32_t map[64] = {};
+      cover_piece(piece, file, row, b, map);
+      for (int to = 0; to < 64; ++to) {
+        if (map[to] != COVER_MOVE) continue;
+        if (piece * sign == PAWN && to / 8 == last_row) {
+          for (int kind : {QUEEN, ROOK, BISHOP, KNIGHT}) add(file, row, to % 8, to / 8, 0, sign * kind);
+        } else {
+          add(file, row, to % 8, to / 8, 0, 0);
+        }
+      }
+    }
+  }
+  Board work = b;
+  const int answer = ep_options(work, previous, side);
+  if (answer != -1) {
+    const int f = previous->to_file;
+    const int to_row = side == WHITE ? 2 : 5;
+    if (answer == 0 || answer == 2) add(f - 1, previous->to_row, f, to_row, -1, 0);
+    if (answer == 1 || answer == 2) add(f + 1, previous->to_row, f, to_row, 1, 0);
+  }
+  return n;
 }
 
 }  // namespace
@@ -239,4 +337,47 @@ std::string san_text(const MoveRec &m, int kind, const Board *before) {
 void write_san(std::FILE *out, const MoveRec &m, int kind, const Board *before) {
   if (out == nullptr) return;
   std::fprintf(out, "%s", san_text(m, kind, before).c_str());
+}
+
+bool read_san(const char *text, const Board &b, int side, const MoveRec *previous, SanReading &reading) {
+  reading = SanReading{};
+  reading.move.from_file = -1;
+  if (text == nullptr) return false;
+  std::string t = text;
+  while (!t.empty() && std::strchr("+#!?", t.back()) != nullptr) t.pop_back();
+  if (t.empty()) return false;
+  reading.castle = castling_kind(t);
+  if (reading.castle != 0) return true;
+  SanParts parts;
+  if (!split_san(t, parts)) return false;
+
+  // The text each move would need, x written or not, given to same_move.
+  const char last_rank = side == WHITE ? '8' : '1';
+  reading.piece_missing = parts.letter == 0 && parts.promote == 0 && parts.to[1] == last_rank;
+  const char promote = reading.piece_missing ? 'Q' : parts.promote;
+  std::string plain, with_x;
+  if (parts.letter != 0) plain += parts.letter;
+  plain += parts.from;
+  with_x = plain + 'x';
+  for (std::string *s : {&plain, &with_x}) {
+    s->append(parts.to, 2);
+    if (promote != 0) *s += std::string("=") + promote;
+  }
+
+  MoveRec moves[MAX_MOVES];
+  const int n = reachable_moves(b, side, previous, moves);
+  for (int i = 0; i < n; ++i) {
+    const MoveRec &m = moves[i];
+    if ((m.promote != 0) != (promote != 0)) continue;
+    const bool takes = m.ep != 0 || at(b, m.to_file, m.to_row) != 0;
+    if (parts.capture && !takes) continue;
+    if (same_move(&m, (takes ? with_x : plain).c_str(), b) != 1) continue;
+    const bool legal = in_check(copy_make_move(b, m, side), side) == 0;
+    if (legal) {
+      if (reading.legal++ == 0) reading.move = m;
+    } else if (reading.legal == 0 && reading.move.from_file < 0) {
+      reading.move = m;
+    }
+  }
+  return true;
 }

@@ -1,6 +1,6 @@
 // Moves as text: the console's fixed-width form, the coordinate form of the
 // xboard protocol and the search lines, and standard algebraic notation for
-// the EPD runner.
+// the EPD runner and the prompt.
 #pragma once
 #include <cstdio>
 #include <string>
@@ -30,3 +30,18 @@ int same_move(const MoveRec *m, const char *text, const Board &before);
 std::string san_text(const MoveRec &m, int kind, const Board *before);
 // Writes san_text to the file.
 void write_san(std::FILE *out, const MoveRec &m, int kind, const Board *before);
+
+// A text in standard algebraic notation read against a position: castling,
+// or the moves of the side to move that it names.
+struct SanReading {
+  int castle = 0;               // 1 king side, 2 queen side: the text asks to castle
+  int legal = 0;                // legal moves the text names
+  MoveRec move{};               // the one legal move named; when none is legal, a named
+                                // move that leaves the own king attacked; from_file -1: none
+  bool piece_missing = false;   // a promotion written without its piece (e8): ask for it
+};
+// Reads SAN (Nf3, exd5, ed5, Nbd2, R1e2, Qh4e1, e8=Q, e8Q, O-O, 0-0-0, with
+// any trailing + # ! ?) for `side` on `b`, whose last move `previous` (or
+// null) tells en passant; names are matched as same_move matches them, "x"
+// being optional. False when the text is no SAN at all.
+bool read_san(const char *text, const Board &b, int side, const MoveRec *previous, SanReading &reading);

@@ -1,5 +1,5 @@
-// Move entry: turns the castling words, "EP" and coordinate text into moves
-// on the game, refusing anything the rules forbid.
+// Move entry: turns the castling words, "EP", coordinate text and standard
+// algebraic notation into moves on the game, refusing anything the rules forbid.
 #include "front/entry.h"
 
 #include <cctype>
@@ -176,28 +176,36 @@ void ep_entry(FrontState &fs) {
   finish_move(fs, -1, -1, "You Capture En-Passant!\n");
 }
 
-void move_entry(FrontState &fs, const char *line) {
+namespace {
+
+// The squares of a typed move and the piece its fifth letter names.
+struct Coordinates {
+  int from_file, from_row, to_file, to_row;
+  int promotion;  // kind named by a fifth letter, 0 for none
+};
+
+// Reads coordinate text (e2e4, E2-E4, e7e8q); 0, or the code of its refusal.
+int read_coordinates(const char *line, Coordinates &c) {
+  const std::size_t length = std::strlen(line);
+  if (length < 4 || length > 5) return UNKNOWN_COMMAND;
+  const bool dashed = length == 5 && line[2] == '-';
+  c.promotion = 0;
+  if (length == 5 && !dashed) {
+    c.promotion = promotion_kind(line[4]);
+    if (c.promotion == 0) return UNKNOWN_COMMAND;
+  }
+  if (!read_square(line, c.from_file, c.from_row) || !read_square(line + (dashed ? 3 : 2), c.to_file, c.to_row))
+    return ILLEGAL_MOVE;
+  return 0;
+}
+
+// The steps of a typed move once its squares are read: the piece, the
+// squares it may reach, the trial on the work board, then the game.
+void play_coordinates(FrontState &fs, const Coordinates &c) {
   GameState &g = fs.game;
   const int side = g.side_to_move;
-  const std::size_t length = std::strlen(line);
-  if (length < 4 || length > 5) {
-    print_move_error(UNKNOWN_COMMAND);
-    return;
-  }
-  const bool dashed = length == 5 && line[2] == '-';
-  int promotion = 0;  // kind named by a fifth letter
-  if (length == 5 && !dashed) {
-    promotion = promotion_kind(line[4]);
-    if (promotion == 0) {
-      print_move_error(UNKNOWN_COMMAND);
-      return;
-    }
-  }
-  int from_file, from_row, to_file, to_row;
-  if (!read_square(line, from_file, from_row) || !read_square(line + (dashed ? 3 : 2), to_file, to_row)) {
-    print_move_error(ILLEGAL_MOVE);
-    return;
-  }
+  const int from_file = c.from_file, from_row = c.from_row, to_file = c.to_file, to_row = c.to_row;
+  const int promotion = c.promotion;
   Board &w = g.work_board;
   const int piece = at(w, from_file, from_row);
   if (!belongs_to(side, piece)) {
@@ -267,4 +275,36 @@ void move_entry(FrontState &fs, const char *line) {
   const bool double_step = is_pawn && (from_row - to_row == 2 || to_row - from_row == 2);
   if (double_step) finish_move(fs, from_file, (from_row + to_row) / 2, nullptr);
   else finish_move(fs, -1, -1, nullptr);
+}
+
+// A line in standard algebraic notation, played through the same steps as
+// coordinate text; false when the line is no such text.
+bool san_entry(FrontState &fs, const char *line) {
+  SanReading san;
+  if (!read_san(line, fs.game.work_board, fs.game.side_to_move, last_move(fs.game), san)) return false;
+  if (san.castle != 0) {
+    castle_entry(fs, san.castle);
+  } else if (san.legal > 1) {
+    std::fputs("    Ambiguous Move!\n", stdout);
+  } else if (san.move.from_file < 0) {
+    print_move_error(ILLEGAL_MOVE);
+  } else {
+    const MoveRec &m = san.move;
+    const int kind = san.piece_missing ? 0 : kind_of(m.promote);
+    play_coordinates(fs, Coordinates{m.from_file, m.from_row, m.to_file, m.to_row, kind});
+  }
+  return true;
+}
+
+}  // namespace
+
+void move_entry(FrontState &fs, const char *line) {
+  Coordinates c{};
+  const int refusal = read_coordinates(line, c);
+  if (refusal == 0) {
+    play_coordinates(fs, c);
+    return;
+  }
+  if (output_mode == OutputMode::console && san_entry(fs, line)) return;
+  print_move_error(refusal);
 }

@@ -24,5 +24,7 @@ void announce_repetition(int computer_moved);
 // kind 1 king side, 2 queen side, for the side to move.
 void castle_entry(FrontState &fs, int kind);
 void ep_entry(FrontState &fs);
-// A line that matched no command: a move in coordinate form.
+// A line that matched no command: a move in coordinate form or, outside
+// xboard mode, in standard algebraic notation (Nf3, exd5, O-O, e8=Q); a
+// SAN text that names several legal moves prints "    Ambiguous Move!".
 void move_entry(FrontState &fs, const char *line);

@@ -28,7 +28,7 @@ TEST(Entry, EverySpellingOfACoordinateMove) {
 TEST(Entry, RefusedLines) {
   Script s;
   say(s, "e2e5", "    Illegal Move!\n");
-  say(s, "e2", "    Unknown Command!\n");
+  say(s, "e2", "    Illegal Move!\n");           // as SAN: no pawn can go to e2
   say(s, "e2e4e5", "    Unknown Command!\n");
   say(s, "e2e4x", "    Unknown Command!\n");     // a fifth character that is no promotion letter
   say(s, "e3e4", "    Illegal Move!\n");         // no piece there
@@ -36,7 +36,8 @@ TEST(Entry, RefusedLines) {
   say(s, "i2i4", "    Illegal Move!\n");         // off the board
   say(s, "e2e9", "    Illegal Move!\n");
   say(s, "Undo", "    Illegal Move!\n");         // a command word in the wrong case
-  say(s, "O-O", "    Unknown Command!\n");       // capital O is no castling letter
+  say(s, "O-O", "    Illegal Move!\n");          // castling in SAN, with pieces in between
+  say(s, "e", "    Unknown Command!\n");
   say(s, "e1g1", "    Illegal Move!\n");         // castling with pieces in between
   say(s, "ep", "    No En-Passant Capture Possible!\n");
   play(s, "g1f3q");                               // the letter is ignored off the last row

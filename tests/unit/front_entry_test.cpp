@@ -253,3 +253,122 @@ TEST(FrontEntry, AcceptsExactlyTheGeneratedMovesOverRandomGames) {
   EXPECT_EQ(mismatches, "");
   EXPECT_GT(positions, 500);
 }
+
+// Moves in standard algebraic notation: what each text plays (coordinates
+// of the history entry, "" when nothing is played) and what it prints.
+TEST(FrontEntry, SanTexts) {
+  const char *const start = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+  const char *const open_e4e5 = "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2";
+  const char *const two_knights = "4k3/8/8/8/8/5N2/8/1N2K3 w - - 0 1";
+  const char *const two_rooks = "4k3/8/8/R7/8/8/8/R3K3 w - - 0 1";
+  const char *const three_queens = "1k6/8/8/8/4Q2Q/8/8/K6Q w - - 0 1";
+  const char *const castles = "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1";
+  const char *const promotes = "3r3k/4P3/8/8/8/8/8/4K3 w - - 0 1";
+  const std::string check = "\nCheck!";
+  struct Case {
+    const char *position;
+    const char *text;
+    const char *played;
+    std::string output;
+  } cases[] = {
+      // every piece, and the pawn's single and double steps
+      {start, "Nf3", "g1f3", ""},
+      {start, "e4", "e2e4", ""},
+      {start, "e3", "e2e3", ""},
+      {open_e4e5, "Bc4", "f1c4", ""},
+      {open_e4e5, "Qh5", "d1h5", ""},
+      {open_e4e5, "Ke2", "e1e2", ""},
+      {two_rooks, "Rb1", "a1b1", ""},
+      // captures, with "x" written or left out; a written "x" needs a capture
+      {"4k3/8/8/3p4/4P3/8/8/4K3 w - - 0 1", "exd5", "e4d5", ""},
+      {"4k3/8/8/3p4/4P3/8/8/4K3 w - - 0 1", "ed5", "e4d5", ""},
+      {"4k3/8/8/3p4/4P3/8/8/4K3 w - - 0 1", "d5", "", "    Illegal Move!\n"},
+      {"4k3/8/8/4p3/8/5N2/8/4K3 w - - 0 1", "Nxe5", "f3e5", ""},
+      {"4k3/8/8/4p3/8/5N2/8/4K3 w - - 0 1", "Ne5", "f3e5", ""},
+      {"4k3/8/8/4p3/8/5N2/8/4K3 w - - 0 1", "Nxd4", "", "    Illegal Move!\n"},
+      {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 2", "exd6", "e5d6", ""},
+      // disambiguation by file, rank and square; too little of it is ambiguous
+      {two_knights, "Nbd2", "b1d2", ""},
+      {two_knights, "Nfd2", "f3d2", ""},
+      {two_knights, "Nd2", "", "    Ambiguous Move!\n"},
+      {two_knights, "Ned2", "", "    Illegal Move!\n"},
+      {two_rooks, "R1a3", "a1a3", ""},
+      {two_rooks, "R5a3", "a5a3", ""},
+      {two_rooks, "Ra3", "", "    Ambiguous Move!\n"},
+      {three_queens, "Qh4e1", "h4e1", ""},
+      {three_queens, "Qh1e1", "h1e1", ""},
+      {three_queens, "Qhe1", "", "    Ambiguous Move!\n"},
+      {three_queens, "Q4e1", "", "    Ambiguous Move!\n"},
+      {three_queens, "Qee1", "e4e1", ""},
+      // castling in both notations, both ways, for both sides
+      {castles, "O-O", "e1g1", ""},
+      {castles, "0-0", "e1g1", ""},
+      {castles, "O-O-O", "e1c1", ""},
+      {castles, "0-0-0", "e1c1", ""},
+      {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", "O-O-O", "e8c8", ""},
+      {"r3k2r/8/8/8/8/8/8/R3K2R w Qkq - 0 1", "O-O", "", "    Illegal Move!\n"},
+      {"5k2/8/8/8/8/8/8/4K2R w K - 0 1", "O-O+", "e1g1", check},
+      // promotion to every piece, with and without "=", and by capture
+      {promotes, "e8=Q", "e7e8q", check},
+      {promotes, "e8Q", "e7e8q", check},
+      {promotes, "e8=R", "e7e8r", check},
+      {promotes, "e8B", "e7e8b", ""},
+      {promotes, "e8=N", "e7e8n", ""},
+      {promotes, "exd8=N", "e7d8n", ""},
+      {promotes, "exd8Q", "e7d8q", check},
+      {"4k3/8/8/8/8/8/3p4/2R1K3 b - - 0 40", "dxc1=Q+", "d2c1q", check},
+      {promotes, "e6", "", "    Illegal Move!\n"},
+      // check and mate marks, and the marks of comment
+      {"rnbqkbnr/ppp1pppp/8/3p4/4P3/8/PPPP1PPP/RNBQKBNR w KQkq d6 0 2", "Bb5+", "f1b5", check},
+      {"r1bqkb1r/pppp1ppp/2n2n2/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR w KQkq - 4 4", "Qxf7#", "h5f7", "\nCHECKMATE!!"},
+      {"r1bqkb1r/pppp1ppp/2n2n2/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR w KQkq - 4 4", "Qf7", "h5f7", "\nCHECKMATE!!"},
+      {start, "Nf3!?", "g1f3", ""},
+      {start, "e4?", "e2e4", ""},
+      // the own king: a pinned piece's move is refused as a typed one is, and
+      // the pin leaves the other knight the only one that reaches g3
+      {"4r1k1/8/8/8/8/8/4N3/4K3 w - - 0 1", "Nc3", "", "    That Would Leave You In Check!\n"},
+      {"4r1k1/8/8/8/8/8/4N3/4K2N w - - 0 1", "Ng3", "h1g3", ""},
+      {"6k1/8/8/8/8/8/4N3/4K2N w - - 0 1", "Ng3", "", "    Ambiguous Move!\n"},
+      {"4k3/8/8/8/8/8/3r4/4K3 w - - 0 1", "Kd1", "", "    That Would Leave You In Check!\n"},
+      // no move, or no SAN: the messages a typed line gets
+      {start, "Nf4", "", "    Illegal Move!\n"},
+      {start, "Bb5", "", "    Illegal Move!\n"},
+      {start, "Nf6", "", "    Illegal Move!\n"},
+      {start, "Pe4", "", "    Unknown Command!\n"},
+      {start, "Nf9", "", "    Unknown Command!\n"},
+      {start, "xe4", "", "    Unknown Command!\n"},
+      {start, "nf3", "", "    Unknown Command!\n"},
+      {start, "Nf3x", "", "    Illegal Move!\n"},
+      {start, "+", "", "    Unknown Command!\n"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.position) + " " + c.text);
+    auto fs = game_from_fen(c.position);
+    const int side = fs->game.side_to_move;
+    const std::size_t index = static_cast<std::size_t>(history_index(side, fs->game.move_number));
+    std::int32_t before[64];
+    std::memcpy(before, fs->game.position, sizeof before);
+    EXPECT_EQ(type(*fs, c.text), c.output);
+    std::string played;
+    if (fs->game.side_to_move != side) {
+      const MoveRec &m = game_history[index];
+      played = {static_cast<char>('a' + m.from_file), static_cast<char>('8' - m.from_row),
+                static_cast<char>('a' + m.to_file), static_cast<char>('8' - m.to_row)};
+      if (m.promote != 0) {
+        EXPECT_EQ(m.promote > 0, side == WHITE);
+        played += "?prnbqk"[m.promote > 0 ? m.promote : -m.promote];
+      }
+    } else {
+      EXPECT_EQ(std::memcmp(before, fs->game.position, sizeof before), 0);
+    }
+    EXPECT_EQ(played, c.played);
+  }
+}
+
+TEST(FrontEntry, SanIsNoMoveInXboardMode) {
+  XboardOn on;
+  auto fs = game_from_fen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+  EXPECT_EQ(type(*fs, "Nf3"), "    Unknown Command!\n");
+  EXPECT_EQ(type(*fs, "exd5"), "    Illegal Move!\n");
+  EXPECT_EQ(fs->game.side_to_move, 1);
+}
