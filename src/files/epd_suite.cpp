@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "board/notation.h"
 #include "io/file_handle.h"
@@ -22,15 +23,11 @@ constexpr int MOST_SECONDS = 43200;
 constexpr std::int32_t CE_MATE_OFFSET = 49967233;
 
 std::string ask_suite_name() {
-  std::fputs("\nPlease Input Name:-", stdout);
-  return read_file_name(".epd", "   Illegal Name!");
+  return read_file_name("\nPlease Input Name:-", ".epd", "   Illegal Name!");
 }
 
 int ask_seconds() {
-  std::fputs("Set Time Limit", stdout);
-  std::printf(" [%d] :- ", DEFAULT_SECONDS);
-  int seconds = DEFAULT_SECONDS;  // an answer that is no number keeps the default
-  input_number(seconds);
+  int seconds = ask_number("Set Time Limit [" + std::to_string(DEFAULT_SECONDS) + "] :- ");
   if (seconds > MOST_SECONDS) {
     seconds = MOST_SECONDS;
     std::fputs("    (Set at 12 Hours)", stdout);

@@ -80,8 +80,8 @@ std::string pgn_export_text(const ExportedGame &game) {
 void export_pgn(const ExportedGame &game) {
   std::fputs("\nDirectory of *.pgn files\n", stdout);
   list_directory(std::string(games_folder) + "*.pgn");
-  std::fputs("\nPlease Input Name :-", stdout);
-  const std::string path = std::string(games_folder) + read_file_name(".pgn", "   Illegal Name!\n");
+  const std::string path =
+      std::string(games_folder) + read_file_name("\nPlease Input Name :-", ".pgn", "   Illegal Name!\n");
   if (!write_text_file(path, pgn_export_text(game))) {
     std::fputs("\n!! CANNOT OPEN FILE !!\n", stdout);
     return;

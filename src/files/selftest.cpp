@@ -16,14 +16,6 @@ constexpr int SELFTEST_QUIET_DEPTH = 1;
 constexpr int SELFTEST_HASH_SIZE = 14;
 constexpr int MOST_SECONDS = 43200;  // keeps the limit in tenths within range
 
-// Prints the question and reads its number; an answer that is no number gives 0.
-int ask(const char *question) {
-  std::fputs(question, stdout);
-  int value = 0;
-  input_number(value);
-  return value;
-}
-
 long total_weight(const BookNode &entry) {
   long total = 0;
   for (const MoveRec &m : entry.moves) total += m.score;
@@ -68,12 +60,12 @@ void study(const BookNode &entry, int number, long total, int seconds) {
 }  // namespace
 
 void book_selftest(const Book &book) {
-  int seconds = ask("Thinking time (s) : ");
+  int seconds = ask_number("Thinking time (s) : ");
   if (seconds < 0) seconds = 0;
   if (seconds > MOST_SECONDS) seconds = MOST_SECONDS;
-  const int ceiling = ask("Ignore Entries with > # Total Weighting : ");
-  const int skip = ask("Ignore first # entries : ");
-  int to_study = ask("Number of Entries to Study : ");
+  const int ceiling = ask_number("Ignore Entries with > # Total Weighting : ");
+  const int skip = ask_number("Ignore first # entries : ");
+  int to_study = ask_number("Number of Entries to Study : ");
   if (skip > 0) std::fputs("Ignoring ", stdout);
 
   bool previous_too_heavy = false;

@@ -105,10 +105,8 @@ void set_command(FrontState &fs) {
   std::fputs("Which Player [W/B]? - ", stdout);
   int player = 0;
   while (player != 'W' && player != 'B') player = input_upper_char();
-  std::fputs("New Clock Value - ", stdout);
   int &clock = player == 'W' ? fs.game.clock_white : fs.game.clock_black;
-  // Any number is taken as it is; an answer that is no number keeps the clock.
-  input_number(clock);
+  clock = ask_number("New Clock Value - ");  // any number, taken as it is
   std::fputs("New Clock Value Set!\n", stdout);
 }
 

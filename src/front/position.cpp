@@ -47,9 +47,7 @@ bool is_goto(const char *line) { return std::strcmp(line, "GOTO") == 0 || std::s
 
 // Asks for the target of goto as a history index; -1 when refused.
 int ask_goto_target(const GameState &g) {
-  std::fputs("\nGoto Which Move? - ", stdout);
-  int n = 0;  // an answer that is no number is refused
-  input_number(n);
+  const int n = ask_number("\nGoto Which Move? - ");
   if (n < 1 || n > g.move_number) return -1;
   std::fputs("\n(W)hite or (B)lack? ", stdout);
   int c = 0;
@@ -140,21 +138,14 @@ const char *analysis_verdict(int score) {
 void moves_command(FrontState &fs) {
   const GameState &g = fs.game;
   const int last = g.move_number;
-  // With no number typed the list runs from the first move to the last.
-  int start = 1;
-  int finish = last;
-  std::fputs("\nStart at - ", stdout);
-  input_number(start);
-  std::fputs("\nFinish at - ", stdout);
-  input_number(finish);
+  int start = ask_number("\nStart at - ");
+  int finish = ask_number("\nFinish at - ");
   if (start < 1) start = 1;
   if (start > last) start = last;
   if (finish > last) finish = last;
   while (start > finish) {
     std::fputs("Illegal Entry", stdout);
-    std::fputs("\nFinish at - ", stdout);
-    finish = last;
-    input_number(finish);
+    finish = ask_number("\nFinish at - ");
     if (finish > last) finish = last;
   }
   for (int i = start; i <= finish; ++i) {

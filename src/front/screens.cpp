@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "front/xboard.h"
 #include "io/input.h"
@@ -29,12 +30,9 @@ struct Prompt {
   const char *high_note;
 };
 
-// Prints the prompt with the current value, reads a number (an answer that
-// is no number keeps the current value and is left for the loop) and bounds.
+// Asks with the current value shown until a number comes, and bounds it.
 int ask(const Prompt &p, int current) {
-  std::printf("%s [%d] :- ", p.label, current);
-  int value = current;
-  input_number(value);
+  int value = ask_number(std::string(p.label) + " [" + std::to_string(current) + "] :- ");
   if (value > p.high) {
     std::fputs(p.high_note, stdout);
     value = p.high;
@@ -216,9 +214,7 @@ void depth_command(FrontState &fs, const char *line) {
 
 void auto_command(FrontState &fs) {
   Settings &s = fs.settings;
-  std::fputs("How Many Automoves? - ", stdout);
-  int n = 0;
-  input_number(n);
+  const int n = ask_number("How Many Automoves? - ");
   s.automoves_left = n < 0 ? 0 : n;
   s.saved_auto_move = s.auto_move;
   s.auto_move = 1;

@@ -20,19 +20,20 @@ std::string file_name_for(const std::string &word, const char *extension) {
   return name;
 }
 
-std::string read_file_name(const char *extension, const char *illegal_message) {
+std::string read_file_name(const char *question, const char *extension, const char *illegal_message) {
   for (;;) {
+    std::fputs(question, stdout);
     // One character more than a legal name, so that a longer word is refused
     // however long it is; the rest of the word is read over.
     const std::string name = file_name_for(input_word(MAX_NAME + 1), extension);
     if (!name.empty()) return name;
     std::fputs(illegal_message, stdout);
+    input_skip_line();
   }
 }
 
 std::string ask_file_name(const std::string &folder, const char *extension) {
   std::printf("\nDirectory of *%s Files\n\n", extension);
   list_directory(folder + "*" + extension);
-  std::fputs("\nPlease Input Name:-", stdout);
-  return folder + read_file_name(extension, "   Illegal Name!");
+  return folder + read_file_name("\nPlease Input Name:-", extension, "   Illegal Name!");
 }

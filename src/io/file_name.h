@@ -3,11 +3,12 @@
 #pragma once
 #include <string>
 
-// Reads words until one makes a legal name and returns it: the word with
-// `extension` (such as ".chs") appended unless it occurs anywhere in the word,
-// legal when the result has 5 to 30 characters and no path separator. Each
-// refused word prints `illegal_message`; the question is not repeated.
-std::string read_file_name(const char *extension, const char *illegal_message);
+// Prints `question` and reads words until one makes a legal name, which it
+// returns: the word with `extension` (such as ".chs") appended unless it
+// occurs anywhere in the word, legal when the result has 5 to 30 characters
+// and no path separator. A refused word prints `illegal_message`, the rest
+// of its line is read over and the question printed again.
+std::string read_file_name(const char *question, const char *extension, const char *illegal_message);
 
 // The name rule alone: the legal name for `word`, or "" when refused.
 std::string file_name_for(const std::string &word, const char *extension);

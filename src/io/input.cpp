@@ -98,14 +98,23 @@ std::string input_word(std::size_t max_length) {
   return word;
 }
 
+void input_skip_line() {
+  for (int c = raw_get(); c != EOF && c != '\n'; c = raw_get()) {
+  }
+}
+
+int ask_number(const std::string &question) {
+  for (;;) {
+    std::fputs(question.c_str(), stdout);
+    int value = 0;
+    if (input_number(value)) return value;
+    input_skip_line();
+  }
+}
+
 int input_number_between(const char *question, int low, int high) {
   for (;;) {
-    std::fputs(question, stdout);
-    int value = 0;
-    if (!input_number(value)) {
-      input_word(1);
-      continue;
-    }
+    const int value = ask_number(question);
     if (value >= low && value <= high) return value;
   }
 }

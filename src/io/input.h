@@ -16,9 +16,14 @@ int input_upper_char();
 // Skips white space and reads a whole number. When no number follows, the
 // text stays unread, `value` is untouched and false is returned.
 bool input_number(int &value);
-// Prints `question` and reads a whole number until one from `low` to `high`
-// is typed, printing the question again before each further try; a word
-// that is no number is read over.
+// Reads over the rest of the current line, its line end included.
+void input_skip_line();
+// Prints `question` and reads a whole number. A line that holds no number is
+// read over and the question printed again, so that an answer never becomes
+// a command; what follows a number on its line is left unread.
+int ask_number(const std::string &question);
+// The same until a number from `low` to `high` is typed, printing the
+// question again before each further try.
 int input_number_between(const char *question, int low, int high);
 // The rest of the line being read, its line end consumed and dropped (with a
 // carriage return before it); at most `max_length` characters are kept. The

@@ -23,11 +23,11 @@ TEST(Clock, TimerChargesTheSideToMove) {
 }
 
 TEST(Clock, SetSkipsOtherCharactersAndTakesAnyNumber) {
-  // The last answer is no number: White's clock keeps -5 and the loop reads
-  // the line as a command.
+  // The last value is asked again for the line that holds no number.
   const std::string asked = "Which Player [W/B]? - New Clock Value - New Clock Value Set!\n";
-  RunResult r = run_program("set\nx\nb\n120\nSET\nw\n-5\nset\nW\nclock\nquit\n");
-  EXPECT_EQ(r.out, session(P + asked + P + P + asked + P + P + asked + P + "TIMER OFF  White: -5s  Black: 120s\n" + P));
+  RunResult r = run_program("set\nx\nb\n120\nSET\nw\n-5\nset\nW\nclock\n7\nclock\nquit\n");
+  EXPECT_EQ(r.out, session(P + asked + P + P + asked + P + P + "Which Player [W/B]? - New Clock Value - " + asked.substr(22) +
+                           P + P + "TIMER OFF  White: 7s  Black: 120s\n" + P));
 }
 
 TEST(Clock, MoveOnTheClockChargesTheSideThatMoved) {

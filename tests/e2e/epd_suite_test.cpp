@@ -113,7 +113,8 @@ TEST(EpdSuite, NameTimeAndLogQuestions) {
   // limits are bounded; "Yes" in mixed case is no answer for the log.
   RunResult r = run_program("test\n.epd\nabcdefghijklmnopqrstuvwxyz01234\n../suite\nsuite.epd\n50000\nYes\nquit\n",
                             {.files = {{"tests/suite.epd", mate}}, .keep_folder = true});
-  EXPECT_TRUE(contains_in_order(r.out, {NAME_QUESTION + "   Illegal Name!   Illegal Name!   Illegal Name!suite.epd "
+  const std::string refused = NAME_QUESTION + "   Illegal Name!";
+  EXPECT_TRUE(contains_in_order(r.out, {refused + refused + refused + NAME_QUESTION + "suite.epd "
                                         "loaded OK!\nSet Time Limit [5] :-     (Set at 12 Hours)Log to File "
                                         "suite.out [YES/NO]? Test #1 : White to play\n",
                                         "Result: 1[1]/1  (100%)[100%]\n\n"}));

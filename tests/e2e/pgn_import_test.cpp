@@ -30,14 +30,14 @@ RunOptions with_files(std::vector<std::pair<std::string, std::string>> files) {
 
 TEST(PgnImportCommand, AsksForTheNameAndTheGameAndMakesItTheGameInPlay) {
   // ".pgn" alone is too short; 3 and a word are out of range or no number.
-  RunResult r = run_program("import\n.pgn\nboth\n3\nx\n2\ndfen\nmoves\n\n\nquit\n",
+  RunResult r = run_program("import\n.pgn\nboth\n3\nx\n2\ndfen\nmoves\n1\n9\nquit\n",
                             with_files({{"both.pgn", TWO_GAMES}, {"other.pgn", ""}, {"notes.txt", ""}}));
   const std::string question = "Load Which Game Number? [1-2] : ";
   EXPECT_EQ(r.out, std::string(WELCOME_NO_BOOK) + prompt(1, 'W') + ASK_NAME + "both.pgn\nother.pgn\n" +
-                       "\nPlease Input Name:-   Illegal Name!" + question + question + question + prompt(2, 'B') +
+                       "\nPlease Input Name:-   Illegal Name!\nPlease Input Name:-" + question + question + question + prompt(2, 'B') +
                        prompt(2, 'B') + "FEN is: rnbqkbnr/ppp1pppp/8/3p4/2PP4/8/PP2PPPP/RNBQKBNR b KQkq c3\n" +
                        prompt(2, 'B') + "\nStart at - \nFinish at - \n 1.   D2 - D4       D7 - D5\n" +
-                       " 2.   C2 - C4       .......\n" + prompt(2, 'B') + GOODBYE);
+                       " 2.   C2 - C4       .......\n" + prompt(2, 'B') + prompt(2, 'B') + GOODBYE);
 }
 
 TEST(PgnImportCommand, OneGameNeedsNoChoiceAndMateShowsAtThePrompt) {

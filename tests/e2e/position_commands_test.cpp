@@ -64,7 +64,7 @@ TEST(Goto, TargetsAndRefusals) {
       {"goto\n9\n", asked + "Illegal Entry"},
       {"goto\n0\n", asked + "Illegal Entry"},
       {"goto\n5\nb\n", asked + "\n(W)hite or (B)lack? Illegal Entry"},  // after the current position
-      {"GOTO\nqui\n", asked + "Illegal Entry" + prompt(5, 'W') + "    New Quiescence Depth [1] :- "},
+      {"GOTO\nqui\n9\n", asked + asked + "Illegal Entry"},  // a line with no number is asked again
   };
   for (const Case &c : cases) {
     RunResult refused = run_program(five_moves + c.input + "quit\n");
@@ -91,13 +91,13 @@ TEST(Moves, BoundsAreCorrected) {
                                         "\nFinish at - \n 3.   D2 - D3       .......\n"}));
 }
 
-TEST(Moves, FinishAskedAgainWithNoNumberRunsToTheLastMove) {
-  // The unread answer is then read as a command; asking again with the old
-  // finish would never end.
-  RunResult r = run_program("e2e4\ne7e5\ng1f3\nb8c6\nmoves\n3\n1\nclock\nquit\n");
-  EXPECT_TRUE(contains_in_order(r.out, {prompt(3, 'W') + "\nStart at - \nFinish at - Illegal Entry\nFinish at - " +
-                                        "\n 3.   .......\n" + prompt(3, 'W') + "TIMER OFF  White: 300s  Black: 300s\n" +
-                                        prompt(3, 'W') + GOODBYE}));
+TEST(Moves, AnswersWithNoNumberAreAskedAgain) {
+  // Neither answer line is ever run as a command; the line after the list is.
+  RunResult r = run_program("e2e4\ne7e5\ng1f3\nb8c6\nmoves\nboard\n3\n1\nclock\n3\nclock\nquit\n");
+  EXPECT_TRUE(contains_in_order(r.out, {prompt(3, 'W') + "\nStart at - \nStart at - \nFinish at - Illegal Entry" +
+                                        "\nFinish at - \nFinish at - \n 3.   .......\n" + prompt(3, 'W') +
+                                        prompt(3, 'W') + "TIMER OFF  White: 300s  Black: 300s\n" + prompt(3, 'W') +
+                                        GOODBYE}));
 }
 
 TEST(Moves, ColumnsForOneAndTwoDigitMoveNumbers) {

@@ -36,11 +36,11 @@ TEST(RobustFiles, EndOfInputInsideEveryFileQuestion) {
   };
   const std::vector<Case> cases = {
       {"save\n", "\nPlease Input Name:-"},
-      {"save\n" + std::string(40, 'n') + "\n", "\nPlease Input Name:-   Illegal Name!"},
+      {"save\n" + std::string(40, 'n') + "\n", "\nPlease Input Name:-   Illegal Name!\nPlease Input Name:-"},
       {"load\n", "\nPlease Input Name:-"},
-      {"load\n.chs\n", "\nPlease Input Name:-   Illegal Name!"},
+      {"load\n.chs\n", "\nPlease Input Name:-   Illegal Name!\nPlease Input Name:-"},
       {"export\n", "\nPlease Input Name :-"},
-      {"export\n.pgn\n", "\nPlease Input Name :-   Illegal Name!\n"},
+      {"export\n.pgn\n", "\nPlease Input Name :-   Illegal Name!\n\nPlease Input Name :-"},
       {"fen\n", "Input FEN Position: "},
       {"fen\n" + KINGS, "\n(W)hite or (B)lack? "},
       {"fen\n" + KINGS + "x", "\n(W)hite or (B)lack? "},

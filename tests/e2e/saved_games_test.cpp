@@ -48,7 +48,7 @@ TEST(SaveGame, NamesGetTheExtensionOnceAndShortOrLongOnesAreAskedAgain) {
   // Each name leaves its line end to be read as an empty command.
   EXPECT_EQ(r.out, std::string(WELCOME_NO_BOOK) + prompt(1, 'W') + SAVE_DIALOGUE + NAME + SAVED + prompt(1, 'W') +
                        prompt(1, 'W') + SAVE_DIALOGUE + "x.chs\n" + NAME + SAVED + prompt(1, 'W') + prompt(1, 'W') +
-                       SAVE_DIALOGUE + "game.chs\nx.chs\n" + NAME + "   Illegal Name!   Illegal Name!" + SAVED +
+                       SAVE_DIALOGUE + "game.chs\nx.chs\n" + NAME + "   Illegal Name!" + NAME + "   Illegal Name!" + NAME + SAVED +
                        prompt(1, 'W') + prompt(1, 'W') + GOODBYE);
   // Before any move: no ply lines and no line end after the board.
   const std::string empty_game = "#VARNHOLT SAVEGAME#\n1\n1\n1\n12\n12\n5\n0\n0\n1\n1\n1\n1\n1" + START_BOARD;
@@ -176,7 +176,7 @@ TEST(ExportGame, TheFileLayout) {
 TEST(ExportGame, NamesAndFailures) {
   RunResult r = run_kept("export\n.pgn\nab.pgn\nquit\n", {{"games/old.pgn", ""}});
   EXPECT_TRUE(contains_in_order(r.out, {"\nDirectory of *.pgn files\nold.pgn\n\nPlease Input Name :-   Illegal Name!\n"
-                                        "\nFile Exported O.K.!\n"}));
+                                        "\nPlease Input Name :-\nFile Exported O.K.!\n"}));
   EXPECT_EQ(read_file(r.folder + "/games/ab.pgn"), "\n*");
   remove_folder(r.folder);
   r = run_program("export\nx\nquit\n", {.files = {{"games/x.pgn/inside", ""}}});

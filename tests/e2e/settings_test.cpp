@@ -70,20 +70,22 @@ TEST(Settings, DepthLineFormSetsWithoutAQuestionWithin2To40) {
   });
 }
 
-TEST(Settings, AnswerThatIsNoNumberKeepsTheValueAndIsReadAsACommand) {
-  const std::string clock = "TIMER OFF  White: 300s  Black: 300s\n";
+TEST(Settings, AnswerWithNoNumberIsAskedAgainAndNeverRunAsACommand) {
+  // "clock" is asked over, then the number is taken as ever; a line holding
+  // only blanks is no answer either, and is passed over.
+  const std::string clock = "clock\n";
   run_cases({
-      {"qui", "qui\n4\nqui\nclock\nqui\n",
-       asked("    New Quiescence Depth [1] :- ") + "    New Quiescence Depth [4] :- " + P + clock + P +
-           "    New Quiescence Depth [4] :- "},
-      {"hash", "hash\nclock\n", "    Set Hash Table Size (0-16) [14] :- \nSize 14 = 16384 kbyte(s)" + P + clock},
+      {"skill", "skill\n" + clock + "3\n", "    New Skill Level [12] :- " + last("    New Skill Level [12] :- ")},
+      {"qui", "qui\n" + clock + "word\n4\n",
+       "    New Quiescence Depth [1] :-     New Quiescence Depth [1] :- " + last("    New Quiescence Depth [1] :- ")},
+      {"hash", "hash\n" + clock + "3\n",
+       "    Set Hash Table Size (0-16) [14] :- " + last("    Set Hash Table Size (0-16) [14] :- ", "\nSize 3 = 8 kbyte(s)")},
+      {"limit", "limit\n" + clock + " \t \n-x\n0\n",
+       "    Set Time Limit [10] :-     Set Time Limit [10] :- " + last("    Set Time Limit [10] :- ", "    (Unlimited)")},
+      {"depth", "depth\n" + clock + "1\n",
+       "    New Search Depth [5] :- " + last("    New Search Depth [5] :- ", "    (Set at 2)")},
+      {"auto", "auto\n" + clock + "0\n", "How Many Automoves? - " + last("How Many Automoves? - ")},
   });
-  // A kept value still meets the command's bounds: skill 0 from the command
-  // line becomes 1.
-  run_cases({{"skill", "skill\nclock\nskill\n",
-              "    New Skill Level [0] :- " + std::string("    (Set at 1)") + P + clock + P +
-                  "    New Skill Level [1] :- "}},
-            {.args = {"SW0"}});
 }
 
 TEST(Settings, TogglesTwice) {
