@@ -40,6 +40,7 @@
 #include "board/makemove.h"
 #include "board/movegen.h"
 #include "board/moves.h"
+#include "board/notation.h"
 
 namespace fs = std::filesystem;
 
@@ -209,7 +210,10 @@ struct Session {
       case 0: return std::to_string(low - 1 - rng.below(3));
       case 1: return std::to_string(high + 1 + rng.below(100));
       case 2: return rng.pick<std::string>({"99999999999", "-99999999999", "-2147483648", "2147483647"});
-      case 3: return rng.pick<std::string>({"x", "", "  7", "+", "-", "1e3", "0x10"});
+      // A line with no number is asked again: a number follows it, so that
+      // the question never eats the next commands.
+      case 3: return rng.chance(0.5) ? rng.pick<std::string>({"x", "", "+", "-"}) + "\n" + std::to_string(low)
+                                     : rng.pick<std::string>({"  7", "1e3", "0x10"});
       default: return std::to_string(low + rng.below(high - low + 1));
     }
   }
@@ -250,7 +254,13 @@ struct Session {
         if (rng.chance(0.2)) {
           for (char &c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         }
-        if (m.promote != 0) {
+        if (m.castle == 0 && rng.chance(0.25)) {
+          // The same move in standard algebraic notation, as the program writes it.
+          MoveRec written = m;
+          if (written.ep == 0) written.captured = at(model.board, m.to_file, m.to_row);
+          const int kind = std::abs(at(model.board, m.from_file, m.from_row));
+          line(san_text(written, kind, &model.board));
+        } else if (m.promote != 0) {
           if (rng.chance(0.5)) {
             text += promotion_letter(m.promote);
             line(text);
@@ -276,7 +286,8 @@ struct Session {
                                        : square_text(rng.below(8), rng.below(8)) + square_text(rng.below(8), rng.below(8));
     line(text);
     if (text == "ep" || text == "EP") line(rng.pick<std::string>({"c", "E", "xc"}));
-    if (!model.known || text.size() == 4 || text == "ep" || text == "EP" || text.find('-') != std::string::npos)
+    // A short one may be a SAN move ("e2" for Black).
+    if (!model.known || text.size() <= 4 || text == "ep" || text == "EP" || text.find('-') != std::string::npos)
       forget_game();  // whatever the program made of it
   }
 
@@ -309,7 +320,7 @@ struct Session {
       case 8: {
         cheapen();
         line("auto");
-        line(rng.pick<std::string>({"0", "1", "2", "-5", "x"}));
+        line(rng.pick<std::string>({"0", "1", "2", "-5", "x\n0"}));
         forget_game();
         break;
       }
@@ -345,7 +356,7 @@ struct Session {
         cheapen();
         line(rng.chance(0.5) ? "test" : "epdanaly");
         line(name({"sample", "sample.epd", "cut", "binary"}));
-        line(rng.pick<std::string>({"0", "-3", "0", "x"}));  // one iteration a position
+        line(rng.pick<std::string>({"0", "-3", "0", "x\n0"}));  // one iteration a position
         line(rng.pick<std::string>({"yes", "YES", "no", "Yes", "y"}));
         break;
       }
@@ -359,7 +370,7 @@ struct Session {
         line(rng.pick<std::string>({"N", "n", "Y\nnotes", "Y\nsample", "x\nN"}));
         break;
       }
-      default: line("selftest"), line(rng.pick<std::string>({"0", "-1", "x"})), line(number(0, 100)),
+      default: line("selftest"), line(rng.pick<std::string>({"0", "-1", "x\n0"})), line(number(0, 100)),
                line(number(0, 3)), line(number(0, 3)); break;
     }
   }
