@@ -124,6 +124,7 @@ TEST(Screens, HelpScreensExactly) {
       "\n    ------------\n"
       "\nE2-E4/E2E4 - Move a Piece (i.e. from E2 to E4)"
       "\n               Neither method is case sensitive."
+      "\nNf3/exd5   - Or in Standard Algebraic Notation (SAN, e.g. O-O, e8=Q)"
       "\n0-0/0-0-0  - Castle King's Side/Queen's Side"
       "\nEP         - Capture a Pawn 'En-Passant' (can also use co-ordinate form)"
       "\nBoard      - Display the Board (Shortcut 'B')"
