@@ -504,8 +504,7 @@ std::string ask_pgn_file() {
   list_directory("*.pgn");
   for (const std::string &name : list_matching_files(std::string(games_folder) + "*.pgn"))
     std::printf("%s%s\n", games_folder, name.c_str());
-  std::fputs("\nPlease Input Name:-", stdout);
-  const std::string name = read_file_name(".pgn", "   Illegal Name!");
+  const std::string name = read_file_name("\nPlease Input Name:-", ".pgn", "   Illegal Name!");
   const std::string in_games = std::string(games_folder) + name;
   return !is_plain_file(name) && is_plain_file(in_games) ? in_games : name;
 }

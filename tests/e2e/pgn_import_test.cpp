@@ -183,7 +183,7 @@ TEST(PgnImportCommand, NamesNotInTheFolderAreFoundInTheGamesFolder) {
               // The current folder's file comes first.
               listing + prompt(1, 'B'), "FEN is: rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3\n",
               // A name never holds the folder.
-              listing + "   Illegal Name!" + prompt(1, 'B')}));
+              listing + "   Illegal Name!\nPlease Input Name:-" + prompt(1, 'B')}));
 }
 
 TEST(PgnImportCommand, AFenTagGameStartsAtItsPositionAndMoveNumberAndSavesAndLoads) {
