@@ -23,6 +23,7 @@
 #include "front/screens.h"
 #include "front/session.h"
 #include "front/state.h"
+#include "front/uci.h"
 #include "front/xboard.h"
 #include "io/input.h"
 #include "io/run_end.h"
@@ -148,6 +149,7 @@ struct Command {
 };
 
 bool in_xboard_mode(const FrontState &) { return output_mode == OutputMode::xboard; }
+bool before_xboard_mode(const FrontState &) { return output_mode == OutputMode::console; }
 bool white_may_castle_queen_side(const FrontState &fs) {
   return fs.game.side_to_move == 1 && fs.game.castle.flag[1] == 1;
 }
@@ -253,6 +255,7 @@ const Command command_table[] = {
      [](FrontState &, const char *) { std::fputs("Error (unknown command): protover\n", stdout); }, in_xboard_mode},
     {{"GO", "go"}, Match::Exact, plain<go_command>, nullptr},
     {{"XBOARD", "xboard"}, Match::Exact, plain<xboard_command>, nullptr},
+    {{"UCI", "uci"}, Match::Exact, plain<uci_mode>, before_xboard_mode},
     {{"LEVEL", "level"}, Match::Prefix, nothing, nullptr},
     {{"RESULT", "result"}, Match::Prefix, with_line<result_command>, nullptr},
     {{"TIME", "time", "OTIM", "otim"}, Match::Prefix, with_line<time_command>, nullptr},

@@ -18,6 +18,7 @@
 #include "io/output_mode.h"
 #include "search/ordering.h"
 #include "search/ply.h"
+#include "search/stop.h"
 #include "search/think.h"
 
 SearchState search_state{};
@@ -102,8 +103,10 @@ void abort_exit(int ply) {
   if (ply == 0 && output_mode == OutputMode::console) std::fputs(" (ABORT) ", stdout);
 }
 
-// The clock test after a move: true when the time is up.
+// The clock test after a move: true when the time is up, or when the search
+// was told to stop from outside.
 bool time_is_up(int ply, int depth) {
+  if (search_stop_requested()) return true;
   SearchState &s = search_state;
   if (s.hard_limit <= 0 || !(ply < 3 || depth > 5) || ply + depth <= s.min_depth) return false;
   double elapsed = elapsed_tenths(s.search_start);
@@ -124,7 +127,10 @@ bool time_is_up(int ply, int depth) {
 // and a limit) must end within its budget even when one capture sequence of
 // a deep quiescence setting outgrows it, so quiescence reads the clock too,
 // every 256 nodes, in every iteration. Other searches never read it there.
+// A stop from outside (search/stop.h) is checked at every node, in every
+// search.
 bool quiesce_time_is_up() {
+  if (search_stop_requested()) return true;
   SearchState &s = search_state;
   if (s.hard_limit <= 0 || s.min_depth != 1 || ++s.quiesce_polls < 256) return false;
   s.quiesce_polls = 0;

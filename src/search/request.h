@@ -9,6 +9,19 @@
 #include "board/moves.h"
 #include "search/alphabeta.h"
 
+// What one finished iteration found, for a front end that shows it in a form
+// of its own (the console and xboard lines are printed by think itself).
+struct IterationReport {
+  int depth;           // full-width plies: the iteration number + 1
+  int seldepth;        // the deepest ply any node of the search reached
+  std::int32_t score;  // from the side to move's view; 0 after a drawn line
+  int mate;            // 1 the side to move mates, -1 it is mated, 0 neither
+  long nodes;          // all iterations so far
+  double elapsed_ms;
+  const MoveRec *pv;   // the principal variation, its first move the best
+  int pv_length;
+};
+
 struct SearchRequest {
   Board *board = nullptr;              // the position, searched in place: made and unmade back, its counts recounted
   int side = WHITE;                    // to move
@@ -26,6 +39,9 @@ struct SearchRequest {
   int analysis = 0;                    // 1 for the analysis tools (their stop rules), 0 in play
   int post = 0;                        // in xboard mode: the thinking line after every iteration
   int table_at_any_budget = 0;         // in play: the table even under a second (the tournament setting)
+  // Called after every iteration that ran to its end (the stop rules come
+  // after it); null: nobody listens.
+  void (*on_iteration)(const IterationReport &report) = nullptr;
 };
 
 struct SearchResult {

@@ -13,6 +13,7 @@
 #include "eval/evaluate.h"
 #include "io/output_mode.h"
 #include "search/ply.h"
+#include "search/stop.h"
 
 namespace {
 
@@ -308,14 +309,22 @@ struct Deepening {
   double soft;    // the soft time limit
 };
 
-// The stop rules: no move, a forced or mating move, no second root move
+// What an iteration found, for a caller that shows it in a form of its own:
+// the score from the side to move's view (0 after a drawn line).
+IterationReport iteration_report(const MoveRec &best, int d, std::int32_t score, long nodes, double elapsed) {
+  const SearchState &s = search_state;
+  const std::int32_t absolute = best.mate != 0 ? score : (s.draw_flag[0] != 0 ? 0 : score + s.root_eval);
+  return {d + 1, s.deepest_ply, absolute, best.mate, nodes, elapsed * 100, s.pv[0], s.pv_end[0]};
+}
+
+// The stop rules: an outside stop, no move, a forced or mating move, no second root move
 // searched, a tree that no longer grows, or in play a stable or won line
 // with enough of the time used.
 bool stop_deepening(const MoveRec &best, const Deepening &at) {
   const SearchState &s = search_state;
   const int d = at.d;
   const double margin = static_cast<double>(at.score) - s.root_runner_up;
-  return best.from_file < 0 || (at.in_play && at.root_moves == 1) || best.mate != 0 || s.no_second_root_move == 1 ||
+  return best.from_file < 0 || search_stop.stopped != 0 || (at.in_play && at.root_moves == 1) || best.mate != 0 || s.no_second_root_move == 1 ||
          (d - 1 > 20 && s.node_count / (d - 1) < 8) ||
          (at.in_play && at.stable > 2 && margin > 80 && at.elapsed > 0.6 * at.soft) ||
          (at.in_play && at.stable > 3 && margin > 80 && at.elapsed > 0.4 * at.soft) ||
@@ -353,7 +362,9 @@ SearchResult think(const SearchRequest &request) {
   root.white_material = material(WHITE, board);
   root.black_material = material(BLACK, board);
   s.root_eval = defsc(root.side, board, eval_node(root));
-  std::printf(console ? "\nCurrent Position=%.2f" : "Current Position=%.2f\n", s.root_eval * 0.01);
+  // UCI mode shows only its own lines.
+  if (output_mode != OutputMode::uci)
+    std::printf(console ? "\nCurrent Position=%.2f" : "Current Position=%.2f\n", s.root_eval * 0.01);
 
   MoveRec previous_best = s.empty_move;
   start_clock(root.time_limit, min_depth);
@@ -375,6 +386,8 @@ SearchResult think(const SearchRequest &request) {
       total_evals += s.eval_count;
       at.elapsed = elapsed_tenths(s.search_start);
       print_iteration_time(console, request.post, at.d, at.score, at.elapsed, total_nodes);
+      if (request.on_iteration != nullptr && best.from_file >= 0 && s.search_abort == 0)
+        request.on_iteration(iteration_report(best, at.d, at.score, total_nodes, at.elapsed));
 
       if (at.in_play) at.soft = s.extended_limit * (at.score < 0 ? 0.7 : 0.5);
       if (stop_deepening(best, at)) {

@@ -1,0 +1,737 @@
+// UCI mode: the identity and the options, positions from startpos or FEN with
+// their moves, "go" with its limits and the clock's budget, one info line per
+// iteration, and the lines that come while the search runs (isready, stop,
+// quit, ponderhit) answered from the search's stop check.
+#include "front/uci.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "board/attacks.h"
+#include "board/makemove.h"
+#include "board/movegen.h"
+#include "board/repetition.h"
+#include "board/setup.h"
+#include "book/book_moves.h"
+#include "files/fen.h"
+#include "front/uci_reader.h"
+#include "io/output_mode.h"
+#include "search/alphabeta.h"
+#include "search/ply.h"
+#include "search/stop.h"
+#include "search/think.h"
+
+namespace {
+
+constexpr int HASH_MB_DEFAULT = 16;
+constexpr int HASH_MB_MIN = 1;
+constexpr int HASH_MB_MAX = 64;
+constexpr int SKILL_MAX = 12;
+constexpr int OVERHEAD_DEFAULT = 30;
+constexpr int OVERHEAD_MAX = 5000;
+// The deepest iteration the search offers (as the console's D40).
+constexpr int DEEPEST_ITERATION = 39;
+// Gen_moves list the front end uses outside the search: the search never
+// generates at its last ply, so a principal variation can be checked on it
+// between iterations.
+constexpr int CHECK_PLY = MAX_PLY - 1;
+
+std::vector<std::string> split(const std::string &text) {
+  std::vector<std::string> words;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    std::size_t start = i;
+    while (i < text.size() && !std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    if (i > start) words.push_back(text.substr(start, i - start));
+  }
+  return words;
+}
+
+std::string lower(std::string text) {
+  for (char &c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::string join(const std::vector<std::string> &words, std::size_t from, std::size_t to) {
+  std::string text;
+  for (std::size_t i = from; i < to && i < words.size(); ++i) {
+    if (!text.empty()) text += ' ';
+    text += words[i];
+  }
+  return text;
+}
+
+// A whole number, optionally signed, within the range of long long.
+bool read_number(const std::string &text, long long &value) {
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  if (i == text.size() || text.size() - i > 15) return false;
+  long long n = 0;
+  for (; i < text.size(); ++i) {
+    if (!std::isdigit(static_cast<unsigned char>(text[i]))) return false;
+    n = n * 10 + (text[i] - '0');
+  }
+  value = negative ? -n : n;
+  return true;
+}
+
+void say(const std::string &line) { std::fputs((line + "\n").c_str(), stdout); }
+void info_string(const std::string &text) { say("info string " + text); }
+
+std::string coord(const MoveRec &m) {
+  std::string text;
+  text += static_cast<char>('a' + m.from_file);
+  text += static_cast<char>('8' - m.from_row);
+  text += static_cast<char>('a' + m.to_file);
+  text += static_cast<char>('8' - m.to_row);
+  if (m.promote != 0) text += "?prnbqk"[std::abs(m.promote)];
+  return text;
+}
+
+// ---- the game as the GUI last set it ----
+
+// One position: the board with every counter, the side to move, the rights
+// and the move that led to it (none, or a double step an en-passant field
+// stands for).
+struct Position {
+  Board board{};
+  int side = WHITE;
+  CastleRights castle;
+  std::optional<MoveRec> last;
+};
+
+Position initial_position() {
+  Position p;
+  Board fresh = reset_board();
+  board_from_squares(p.board, fresh.sq);
+  count_pawn_files(p.board);
+  return p;
+}
+
+// The legal move of `p` that the coordinate text names, or none. A rook
+// promotion, which the generator leaves out, is the queen's with a rook.
+std::optional<MoveRec> find_move(Position &p, const std::string &text, int ply) {
+  if (text.size() != 4 && text.size() != 5) return std::nullopt;
+  auto file = [](char c) { return c >= 'a' && c <= 'h' ? c - 'a' : -1; };
+  auto row = [](char c) { return c >= '1' && c <= '8' ? '8' - c : -1; };
+  const int ff = file(text[0]), fr = row(text[1]), tf = file(text[2]), tr = row(text[3]);
+  if (ff < 0 || fr < 0 || tf < 0 || tr < 0) return std::nullopt;
+  int kind = 0;
+  if (text.size() == 5) {
+    const char *letters = "qrbn";
+    const char *at_letter = std::strchr(letters, std::tolower(static_cast<unsigned char>(text[4])));
+    if (at_letter == nullptr || text[4] == '\0') return std::nullopt;
+    static const int kinds[] = {QUEEN, ROOK, BISHOP, KNIGHT};
+    kind = kinds[at_letter - letters];
+  }
+  const int rights = p.side == WHITE ? 0 : 2;
+  const int count = gen_moves(p.board, p.side, p.castle.flag[rights], p.castle.flag[rights + 1],
+                              p.last ? &*p.last : nullptr, 1, ply);
+  const MoveRec *list = ply_moves(ply);
+  for (int i = 0; i < count; ++i) {
+    MoveRec m = list[i];
+    if (m.from_file != ff || m.from_row != fr || m.to_file != tf || m.to_row != tr) continue;
+    const int promoted = m.promote == 0 ? 0 : std::abs(m.promote);
+    if (promoted != (kind == ROOK ? QUEEN : kind)) continue;
+    if (kind == ROOK) m.promote = p.side == WHITE ? ROOK : -ROOK;
+    return m;
+  }
+  return std::nullopt;
+}
+
+// Plays a legal move found by find_move; returns it with its captured piece.
+MoveRec play(Position &p, MoveRec m) {
+  make_move(p.board, &m, p.side);
+  p.castle = rights_after(p.castle, m);
+  p.side = opponent(p.side);
+  p.last = m;
+  return m;
+}
+
+// Why read_fen refused the text, naming the first field at fault.
+std::string fen_problem(const std::vector<std::string> &fields) {
+  if (fields.size() != 4 && fields.size() != 6)
+    return "a FEN has 6 fields (or 4), this one " + std::to_string(fields.size());
+  std::int32_t squares[64] = {};
+  const PlacementReport r = read_placement(fields[0], squares);
+  if (!r.well_formed) return "the placement " + fields[0] + " is not eight ranks of eight squares";
+  if (r.white_kings != 1 || r.black_kings != 1) return "the placement needs exactly one king of each colour";
+  if (fields[1] != "w" && fields[1] != "b") return "the side to move " + fields[1] + " is neither w nor b";
+  const std::string &c = fields[2];
+  bool rights_ok = c == "-" || (!c.empty() && c.size() <= 4);
+  for (std::size_t i = 0; rights_ok && c != "-" && i < c.size(); ++i)
+    rights_ok = std::strchr("KQkq", c[i]) != nullptr && c[i] != '\0' && c.find(c[i], i + 1) == std::string::npos;
+  if (!rights_ok) return "the castling field " + c + " is not - or letters of KQkq";
+  if (fields.size() == 6) {
+    long long n = 0;
+    for (std::size_t i = 4; i < 6; ++i)
+      if (!read_number(fields[i], n) || n < 0 || fields[i].size() > 6 || !std::isdigit(static_cast<unsigned char>(fields[i][0])))
+        return "the move counter " + fields[i] + " is not a number";
+  }
+  return "the en-passant field " + fields[3] + " names no square a pawn has just passed";
+}
+
+struct UciState {
+  int overhead_ms = OVERHEAD_DEFAULT;
+  // Lines read while a search ran that wait for it to end, in order.
+  std::deque<InputLine> deferred;
+};
+UciState uci;
+
+// Makes `start` and the plies played from it the game in play: squares,
+// side, rights, the history (with an empty first slot when Black moved
+// first) and the rights before each ply. Keeps the last plies when they are
+// more than the history holds.
+void install(GameState &g, const Position &start, const Position &now, const std::vector<MoveRec> &plies,
+             const std::vector<CastleRights> &before, bool from_start) {
+  std::size_t drop = 0;
+  int first_side = 0;
+  std::size_t offset = 0;
+  for (;;) {
+    first_side = plies.size() == drop ? now.side : ((plies.size() - drop) % 2 == 0 ? now.side : opponent(now.side));
+    offset = first_side == BLACK ? 1 : 0;
+    // Room for the plies and for the move about to be searched.
+    if (offset + plies.size() - drop + 1 <= static_cast<std::size_t>(HISTORY_SIZE)) break;
+    ++drop;
+  }
+  if (drop > 0)
+    info_string("the game record holds " + std::to_string(HISTORY_SIZE - 2) + " plies: the first " +
+                std::to_string(drop) + " of the " + std::to_string(plies.size()) +
+                " are left out (a repetition of a position before them is not seen)");
+  std::memcpy(g.position, now.board.sq, sizeof g.position);
+  g.work_board = now.board;
+  g.side_to_move = now.side;
+  g.castle = now.castle;
+  g.from_start = from_start && drop == 0 ? 1 : 0;
+  if (offset == 1) {
+    game_history[0] = MoveRec{};
+    game_history[0].from_file = -1;
+    g.castle_before[0] = drop == 0 ? start.castle : before[drop];
+  }
+  std::size_t slot = offset;
+  for (std::size_t i = drop; i < plies.size(); ++i, ++slot) {
+    MoveRec m = plies[i];
+    m.score = 0;
+    m.check = 0;
+    m.table_mark = 0;
+    m.mate = 0;
+    game_history[slot] = m;
+    g.castle_before[slot] = before[i];
+  }
+  // slot is the index of the move to be played: 2 (move number - 1) + side - 1.
+  g.move_number = static_cast<int>(slot) / 2 + 1;
+}
+
+void position_command(FrontState &fs, const std::vector<std::string> &w, std::size_t at) {
+  Position start;
+  std::size_t i = at;
+  std::vector<MoveRec> plies;
+  std::vector<CastleRights> before;
+  bool from_start = false;
+  if (i < w.size() && w[i] == "startpos") {
+    start = initial_position();
+    from_start = true;
+    ++i;
+  } else if (i < w.size() && w[i] == "fen") {
+    std::size_t end = i + 1;
+    while (end < w.size() && w[end] != "moves") ++end;
+    const std::vector<std::string> fields(w.begin() + static_cast<long>(i + 1), w.begin() + static_cast<long>(end));
+    const std::string text = join(w, i + 1, end);
+    FenPosition fen;
+    if (!read_fen(text.c_str(), fen)) {
+      info_string("position refused, " + fen_problem(fields) + ": the position is unchanged");
+      return;
+    }
+    if (const char *fault = position_fault(fen.board, fen.side_to_move); fault != nullptr) {
+      info_string(std::string("position refused, ") + fault + ": the position is unchanged");
+      return;
+    }
+    start.board = fen.board;
+    start.side = fen.side_to_move;
+    start.castle = fen.castle;
+    if (fen.last_move.from_file >= 0) {
+      // The double step the en-passant field stands for becomes the ply before.
+      plies.push_back(fen.last_move);
+      before.push_back(fen.castle);
+      start.last = fen.last_move;
+    }
+    i = end;
+  } else {
+    info_string("position needs startpos or fen: the position is unchanged");
+    return;
+  }
+  Position now = start;
+  if (i < w.size() && w[i] == "moves") {
+    for (std::size_t k = i + 1; k < w.size(); ++k) {
+      std::optional<MoveRec> m = find_move(now, w[k], 0);
+      if (!m) {
+        info_string("position refused, move " + std::to_string(k - i) + " (" + w[k] +
+                    ") is not legal there: the position is unchanged");
+        return;
+      }
+      before.push_back(now.castle);
+      plies.push_back(play(now, *m));
+    }
+  } else if (i < w.size()) {
+    info_string("position: " + w[i] + " passed over (moves expected)");
+  }
+  install(fs.game, start, now, plies, before, from_start);
+}
+
+void new_game(FrontState &fs) {
+  const Position p = initial_position();
+  install(fs.game, p, p, {}, {}, true);
+}
+
+// ---- options ----
+
+void print_identity() {
+  say("id name Varnholt 8.0");
+  say("id author the Varnholt developers");
+  say("option name Hash type spin default " + std::to_string(HASH_MB_DEFAULT) + " min " +
+      std::to_string(HASH_MB_MIN) + " max " + std::to_string(HASH_MB_MAX));
+  say("option name OwnBook type check default true");
+  say("option name Skill type spin default " + std::to_string(SKILL_MAX) + " min 0 max " + std::to_string(SKILL_MAX));
+  say("option name Tournament type check default true");
+  say("option name Move Overhead type spin default " + std::to_string(OVERHEAD_DEFAULT) + " min 0 max " +
+      std::to_string(OVERHEAD_MAX));
+  say("uciok");
+}
+
+void apply_defaults(Settings &s) {
+  s.hash_size = uci_hash_size(HASH_MB_DEFAULT);
+  s.book_on = 1;
+  s.skill_white = s.skill_black = SKILL_MAX;
+  s.tournament = 1;
+  s.learn_on = 0;
+  s.computer_side = 0;
+  s.automoves_left = 0;
+  s.post = 0;
+  uci.overhead_ms = OVERHEAD_DEFAULT;
+}
+
+void setoption_command(FrontState &fs, const std::vector<std::string> &w, std::size_t at) {
+  if (at >= w.size() || w[at] != "name") {
+    info_string("setoption needs: name <name> [value <value>]");
+    return;
+  }
+  std::size_t value_at = at + 1;
+  while (value_at < w.size() && w[value_at] != "value") ++value_at;
+  const std::string name = join(w, at + 1, value_at);
+  const std::string value = join(w, value_at + 1, w.size());
+  const std::string key = lower(name);
+  Settings &s = fs.settings;
+
+  auto spin = [&](int low, int high, int &out) {
+    long long n = 0;
+    if (!read_number(value, n) || n < low || n > high) {
+      info_string(name + " takes a number from " + std::to_string(low) + " to " + std::to_string(high) + ", not '" +
+                  value + "': unchanged");
+      return false;
+    }
+    out = static_cast<int>(n);
+    return true;
+  };
+  auto check = [&](int &out) {
+    const std::string v = lower(value);
+    if (v != "true" && v != "false") {
+      info_string(name + " takes true or false, not '" + value + "': unchanged");
+      return;
+    }
+    out = v == "true" ? 1 : 0;
+  };
+
+  int n = 0;
+  if (key == "hash") {
+    if (spin(HASH_MB_MIN, HASH_MB_MAX, n)) {
+      s.hash_size = uci_hash_size(n);
+      const int used = 1 << (s.hash_size - 10);
+      if (used != n) info_string("Hash " + std::to_string(n) + ": the table takes " + std::to_string(used) + " MB");
+    }
+  } else if (key == "ownbook") {
+    check(s.book_on);
+  } else if (key == "skill") {
+    if (spin(0, SKILL_MAX, n)) s.skill_white = s.skill_black = n;
+  } else if (key == "tournament") {
+    check(s.tournament);
+  } else if (key == "move overhead") {
+    spin(0, OVERHEAD_MAX, uci.overhead_ms);
+  } else {
+    info_string("no such option: " + name);
+  }
+}
+
+// ---- go ----
+
+struct GoRequest {
+  long long time[3] = {-1, -1, -1};  // by side, milliseconds
+  long long inc[3] = {0, 0, 0};
+  int movestogo = 0;
+  long long movetime = -1;
+  int depth = 0;
+  long long nodes = 0;
+  int mate = 0;
+  bool infinite = false;
+  bool ponder = false;
+};
+
+// What the stop check and the iteration report know of the search running.
+struct Search {
+  bool running = false;
+  bool wait_for_stop = false;  // infinite or ponder: bestmove only after stop
+  bool stop = false;
+  bool end_of_input = false;
+  std::int32_t start_ms = 0;
+  long long hard_ms = -1;  // -1: no deadline
+  long long node_limit = 0;
+  int depth_limit = 0;
+  long nodes_done = 0;  // of the iterations reported
+  UciBudget ponder_budget;  // the budget a ponderhit turns the search into
+  Position root;
+};
+Search search;
+
+long long elapsed_ms() {
+  return static_cast<long long>(static_cast<std::uint32_t>(clock_ms()) - static_cast<std::uint32_t>(search.start_ms));
+}
+
+[[noreturn]] void quit() {
+  std::fflush(stdout);
+  std::exit(1);
+}
+
+// The first word of a line that is a command, or the line's length.
+std::size_t command_at(const std::vector<std::string> &w) {
+  static const char *const commands[] = {"uci",      "debug", "isready", "setoption", "register", "ucinewgame",
+                                         "position", "go",    "stop",    "ponderhit", "quit"};
+  for (std::size_t i = 0; i < w.size(); ++i)
+    for (const char *c : commands)
+      if (w[i] == c) return i;
+  return w.size();
+}
+
+void ponderhit() {
+  search.wait_for_stop = false;
+  if (search.ponder_budget.hard >= 0) {
+    // The clock runs from now: the search so far was on the opponent's time.
+    const long long now = elapsed_ms();
+    search.hard_ms = now + search.ponder_budget.target;
+  } else if (search.depth_limit == 0 && search.node_limit == 0) {
+    search.stop = true;
+  }
+}
+
+// A line that came while the search runs: isready, stop, quit and ponderhit
+// act at once; any other line waits for the search to end, and so does every
+// line after it, so that lines run in the order sent. A search that would
+// wait for "stop" is ended by a line that needs it to be over (a new
+// position or go).
+void line_during_search(const InputLine &line) {
+  if (line.end) {
+    // The end of input ends the program after this search; one that would
+    // wait for "stop" stops now.
+    if (search.wait_for_stop) {
+      search.stop = true;
+      search.wait_for_stop = false;
+    }
+    if (uci.deferred.empty()) search.end_of_input = true;
+    else uci.deferred.push_back(line);
+    return;
+  }
+  const std::vector<std::string> w = split(line.text);
+  const std::size_t c = command_at(w);
+  const std::string word = c < w.size() ? w[c] : "";
+  if (word == "stop") {
+    search.stop = true;
+    search.wait_for_stop = false;
+  } else if (word == "quit") {
+    quit();
+  } else if (uci.deferred.empty() && word == "isready") {
+    say("readyok");
+  } else if (uci.deferred.empty() && word == "ponderhit") {
+    ponderhit();
+  } else {
+    if (search.wait_for_stop && (word == "position" || word == "go" || word == "ucinewgame" || word == "setoption")) {
+      search.stop = true;
+      search.wait_for_stop = false;
+    }
+    uci.deferred.push_back(line);
+  }
+}
+
+// Reads what waits (while nothing waits for the search's end, or the search
+// waits for "stop") and tells whether the search must end now.
+bool poll() {
+  InputLine line;
+  while (!search.end_of_input && (uci.deferred.empty() || search.wait_for_stop) && uci_next_line(line, false))
+    line_during_search(line);
+  if (search.stop) return true;
+  if (search.hard_ms >= 0 && elapsed_ms() >= search.hard_ms) return true;
+  if (search.node_limit > 0 && search.nodes_done + search_state.node_count >= search.node_limit) return true;
+  return false;
+}
+
+// The principal variation, as far as its moves are legal from the root.
+std::string pv_text(const MoveRec *pv, int length) {
+  Position p = search.root;
+  std::string text;
+  for (int k = 0; k < length && k < PV_ROOM; ++k) {
+    const MoveRec &m = pv[k];
+    if (m.from_file < 0 || m.from_file > 7 || m.to_file < 0 || m.to_file > 7 || m.from_row < 0 || m.from_row > 7 ||
+        m.to_row < 0 || m.to_row > 7)
+      break;
+    std::optional<MoveRec> legal = find_move(p, coord(m), CHECK_PLY);
+    if (!legal) break;
+    text += ' ';
+    text += coord(*legal);
+    play(p, *legal);
+    if (m.table_mark != 0) break;  // the line went on in the table
+  }
+  return text;
+}
+
+void report_iteration(const IterationReport &r) {
+  search.nodes_done = r.nodes;
+  std::string score;
+  if (r.mate == 1) {
+    score = "mate " + std::to_string((50000000 - r.score + 1) / 2);
+  } else if (r.mate == -1) {
+    score = "mate -" + std::to_string((r.score + 50000000 + 1) / 2);
+  } else {
+    score = "cp " + std::to_string(r.score);
+  }
+  const long long ms = static_cast<long long>(r.elapsed_ms);
+  const long long nps = ms > 0 ? static_cast<long long>(r.nodes) * 1000 / ms : static_cast<long long>(r.nodes);
+  say("info depth " + std::to_string(r.depth) + " seldepth " + std::to_string(std::max(r.seldepth, r.depth)) +
+      " score " + score + " nodes " + std::to_string(r.nodes) + " nps " + std::to_string(nps) + " time " +
+      std::to_string(ms) + " pv" + pv_text(r.pv, r.pv_length));
+  if (search.depth_limit > 0 && r.depth >= search.depth_limit) search.stop = true, search_stop.stopped = 1;
+}
+
+GoRequest read_go(const std::vector<std::string> &w, std::size_t at) {
+  GoRequest go;
+  for (std::size_t i = at; i < w.size(); ++i) {
+    const std::string &key = w[i];
+    if (key == "infinite") {
+      go.infinite = true;
+      continue;
+    }
+    if (key == "ponder") {
+      go.ponder = true;
+      continue;
+    }
+    if (key == "searchmoves") {
+      // Every root move is searched; the listed ones are read over.
+      while (i + 1 < w.size() && w[i + 1].size() >= 4 && w[i + 1].size() <= 5 && w[i + 1][0] >= 'a' &&
+             w[i + 1][0] <= 'h')
+        ++i;
+      info_string("searchmoves read over: every move is searched");
+      continue;
+    }
+    static const char *const numbers[] = {"wtime", "btime", "winc",  "binc", "movestogo",
+                                          "movetime", "depth", "nodes", "mate"};
+    if (std::find_if(std::begin(numbers), std::end(numbers), [&](const char *n) { return key == n; }) ==
+        std::end(numbers)) {
+      info_string("go: " + key + " passed over");
+      continue;
+    }
+    long long n = 0;
+    if (i + 1 >= w.size() || !read_number(w[i + 1], n)) {
+      info_string("go: " + key + " needs a number, passed over");
+      continue;
+    }
+    ++i;
+    const long long clamped = std::clamp(n, 0LL, 1000000000000LL);
+    if (key == "wtime") go.time[WHITE] = clamped;
+    else if (key == "btime") go.time[BLACK] = clamped;
+    else if (key == "winc") go.inc[WHITE] = clamped;
+    else if (key == "binc") go.inc[BLACK] = clamped;
+    else if (key == "movestogo") go.movestogo = static_cast<int>(std::min(clamped, 1000LL));
+    else if (key == "movetime") go.movetime = clamped;
+    else if (key == "depth") go.depth = static_cast<int>(std::min(clamped, 1000LL));
+    else if (key == "nodes") go.nodes = clamped;
+    else if (key == "mate") go.mate = static_cast<int>(std::min(clamped, 1000LL));
+  }
+  return go;
+}
+
+// The first legal move of the root, or none.
+std::optional<MoveRec> first_legal(Position &p) {
+  const int rights = p.side == WHITE ? 0 : 2;
+  const int count = gen_moves(p.board, p.side, p.castle.flag[rights], p.castle.flag[rights + 1],
+                              p.last ? &*p.last : nullptr, 1, 0);
+  if (count == 0) return std::nullopt;
+  return ply_moves(0)[0];
+}
+
+// Waits (without polling) until a search that must not end by itself is told
+// to stop.
+void wait_for_stop() {
+  while (search.wait_for_stop && !search.stop) {
+    InputLine line;
+    uci_next_line(line, true);
+    line_during_search(line);
+  }
+}
+
+void go_command(FrontState &fs, const std::vector<std::string> &w, std::size_t at) {
+  const GoRequest go = read_go(w, at);
+  GameState &g = fs.game;
+  Settings &s = fs.settings;
+  const int side = g.side_to_move;
+
+  search = Search{};
+  search.start_ms = clock_ms();
+  search.root.board = g.work_board;
+  board_from_squares(search.root.board, g.position);
+  count_pawn_files(search.root.board);
+  search.root.side = side;
+  search.root.castle = g.castle;
+  if (const MoveRec *last = last_move(g); last != nullptr) search.root.last = *last;
+
+  const UciBudget clock = uci_budget(go.time[side], go.inc[side], go.movestogo, go.movetime, uci.overhead_ms);
+  const bool timed = clock.hard >= 0;
+  search.wait_for_stop = go.infinite || go.ponder || (!timed && go.depth == 0 && go.nodes == 0 && go.mate == 0);
+  search.node_limit = go.nodes;
+  search.depth_limit = go.depth;
+  int min_depth = DEEPEST_ITERATION;
+  int analysis = 1;
+  int tenths = 0;
+  if (go.ponder) {
+    search.ponder_budget = clock;
+  } else if (timed) {
+    search.hard_ms = clock.hard;
+    tenths = static_cast<int>(std::clamp((clock.target + 50) / 100, 1LL, 360000LL));
+    if (go.movetime < 0) {
+      min_depth = 1;
+      analysis = 0;
+    }
+  }
+  if (go.depth > 0 && !timed) min_depth = std::clamp(go.depth - 1, 1, DEEPEST_ITERATION);
+  if (go.mate > 0 && !timed && go.depth == 0) min_depth = std::clamp(2 * go.mate - 1, 1, DEEPEST_ITERATION);
+
+  Position root = search.root;
+  std::optional<MoveRec> any = first_legal(root);
+  std::optional<MoveRec> best;
+  if (any) {
+    const bool may_use_book = !go.infinite && !go.ponder && go.mate == 0 && s.book_on == 1 && !g.book.empty();
+    std::optional<MoveRec> from_book;
+    if (may_use_book) {
+      from_book = book_move(search.root.board, side, g.castle, last_move(g), g.book);
+      if (from_book) {
+        info_string("book move " + coord(*from_book) + " (" + std::to_string(from_book->score) + "%)");
+        best = from_book;
+      }
+    }
+    if (!best) {
+      board_from_squares(g.work_board, g.position);
+      SearchRequest request;
+      request.board = &g.work_board;
+      request.side = side;
+      request.castle = g.castle;
+      request.last_move = last_move(g);
+      request.history_slot = 2 * g.move_number + side - 3;
+      request.skill = side == WHITE ? s.skill_white : s.skill_black;
+      request.quiet_depth = s.qui_depth;
+      request.time_limit = tenths;
+      request.min_depth = min_depth;
+      request.hash_size = s.hash_size;
+      request.analysis = analysis;
+      request.table_at_any_budget = s.tournament;
+      request.on_iteration = report_iteration;
+      search_stop.poll = poll;
+      search_stop.stopped = 0;
+      search_stop.calls = 0;
+      search.running = true;
+      const SearchResult found = think(request);
+      search.running = false;
+      search_stop.poll = nullptr;
+      Position check = search.root;
+      if (found.move.from_file >= 0) best = find_move(check, coord(found.move), 0);
+      if (!best) best = any;
+    }
+  }
+  wait_for_stop();
+  say(best ? "bestmove " + coord(*best) : "bestmove 0000");
+  if (search.end_of_input) uci.deferred.push_back({"", true});
+}
+
+void run_line(FrontState &fs, const std::string &text) {
+  const std::vector<std::string> w = split(text);
+  if (w.empty()) return;
+  const std::size_t c = command_at(w);
+  if (c == w.size()) {
+    info_string("unknown command: " + w[0]);
+    return;
+  }
+  const std::string &word = w[c];
+  if (word == "uci") print_identity();
+  else if (word == "isready") say("readyok");
+  else if (word == "setoption") setoption_command(fs, w, c + 1);
+  else if (word == "ucinewgame") new_game(fs);
+  else if (word == "position") position_command(fs, w, c + 1);
+  else if (word == "go") go_command(fs, w, c + 1);
+  else if (word == "quit") quit();
+  // debug, register, and stop or ponderhit with no search running: nothing to do.
+}
+
+}  // namespace
+
+UciBudget uci_budget(long long own_ms, long long inc_ms, int movestogo, long long movetime_ms, int overhead_ms) {
+  UciBudget b;
+  if (movetime_ms >= 0) {
+    b.target = b.hard = std::max(1LL, movetime_ms - overhead_ms);
+    return b;
+  }
+  if (own_ms < 0) return b;
+  const long long left = std::max(0LL, own_ms - overhead_ms);
+  // Sudden death and increments: as if 28 moves remained, and three quarters
+  // of the increment. A control with moves to go shares its time over them
+  // and one more.
+  const long long moves = movestogo > 0 ? std::min(movestogo, 50) + 1 : 28;
+  long long target = left / moves + std::max(0LL, inc_ms) * 3 / 4;
+  // Never more than a third of the clock on one move (three quarters on the
+  // last move of a control), nor more than four times the aim.
+  const long long cap = movestogo == 1 ? left * 3 / 4 : left / 3;
+  long long hard = std::min(target * 4, cap);
+  target = std::min(target, hard);
+  b.target = std::max(1LL, target);
+  b.hard = std::max(b.target, hard);
+  return b;
+}
+
+int uci_hash_size(int megabytes) {
+  int n = 10;
+  while (n < 16 && (1 << (n + 1 - 10)) <= megabytes) ++n;
+  return n;
+}
+
+void uci_mode(FrontState &fs) {
+  output_mode = OutputMode::uci;
+  apply_defaults(fs.settings);
+  new_game(fs);
+  // The console's prompt stands before the "uci" that was typed after it.
+  std::fputs("\n", stdout);
+  print_identity();
+  uci_reader_start();
+  for (;;) {
+    InputLine line;
+    if (!uci.deferred.empty()) {
+      line = uci.deferred.front();
+      uci.deferred.pop_front();
+    } else {
+      uci_next_line(line, true);
+    }
+    if (line.end) quit();
+    run_line(fs, line.text);
+  }
+}

@@ -1,0 +1,32 @@
+// Ending a search from outside: a front end that reads input while the search
+// runs installs a poll, and raises `waiting` from its reader thread when a
+// line has come. The search makes one check where it reads its own clock;
+// without a poll installed the check is a single test and changes nothing.
+#pragma once
+#include <atomic>
+
+struct SearchStop {
+  // Runs on the searching thread; true ends the search. Null: never.
+  bool (*poll)() = nullptr;
+  // Raised from any thread when the poll has something to read at once.
+  std::atomic<int> waiting{0};
+  // Calls since the poll last ran: it also runs every POLL_EVERY calls, for
+  // the limits it keeps itself (a deadline, a node count).
+  unsigned calls = 0;
+  // Set once the poll has ended the search; cleared by the front end.
+  int stopped = 0;
+};
+extern SearchStop search_stop;
+
+constexpr unsigned POLL_EVERY = 1024;
+
+// True when the search must end now.
+inline bool search_stop_requested() {
+  SearchStop &s = search_stop;
+  if (s.poll == nullptr) return false;
+  if (s.stopped != 0) return true;
+  if (s.waiting.load(std::memory_order_relaxed) == 0 && ++s.calls % POLL_EVERY != 0) return false;
+  s.calls = 0;
+  if (s.poll()) s.stopped = 1;
+  return s.stopped != 0;
+}
