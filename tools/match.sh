@@ -4,7 +4,7 @@
 # the score with an Elo estimate. See README.md, "Developer tools".
 #
 #   tools/match.sh [-g GAMES] [-j JOBS] [-t BASE] [-i INC] [-o DIR] [-p OPPONENT]
-#                  [-b OPENINGS|none] [-f FIRST] [-n NAME] [-x] PROGRAM [OPTION...]
+#                  [-b OPENINGS|none] [-f FIRST] [-n NAME] [-P PROTOCOL] [-x] PROGRAM [OPTION...]
 #   tools/match.sh -s NAME FILE.pgn...     (score games already played)
 #
 # PROGRAM runs in a fresh folder of its own with the OPTIONs as its command
@@ -12,19 +12,21 @@
 # opening of the file is played twice, once with either colour, from opening
 # FIRST (counted from 0) on. JOBS splits the games over that many xboard
 # processes run side by side; all their games end up in DIR/games.pgn. -x
-# keeps xboard's log of every line exchanged, in DIR/job*/debug.txt.
+# keeps xboard's log of every line exchanged, in DIR/job*/debug.txt. -P is
+# the xboard protocol PROGRAM speaks (default 1; an adaptor such as polyglot
+# needs 2).
 set -u
 
 games=80 jobs=1 base=0:20 inc=0.2 out=match opponent=fairymax name= first=0
 openings="$(cd "$(dirname "$0")" && pwd)/match-openings.pgn"
-score_only= debug=()
+score_only= debug=() protocol=1
 
 usage() {
-  sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'
+  sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'
   exit 2
 }
 
-while getopts "g:j:t:i:o:p:b:f:n:s:xh" opt; do
+while getopts "g:j:t:i:o:p:b:f:n:s:P:xh" opt; do
   case $opt in
     g) games=$OPTARG ;;
     j) jobs=$OPTARG ;;
@@ -36,6 +38,7 @@ while getopts "g:j:t:i:o:p:b:f:n:s:xh" opt; do
     f) first=$OPTARG ;;
     n) name=$OPTARG ;;
     s) score_only=$OPTARG ;;
+    P) protocol=$OPTARG ;;
     x) debug=(-debug) ;;
     *) usage ;;
   esac
@@ -167,7 +170,7 @@ run_job() {
     -settingsFile "$dir/xboard.ini" -saveSettingsFile "$dir/xboard.ini" -saveSettingsOnExit false \
     -noGUI -mg "$count" -tc "$base" -inc "$inc" -xponder -autoCallFlag true -testClaims true \
     -matchPause 1000 -reuseFirst false -pgnExtendedInfo true -pgnTimeLeft true \
-    -fcp "$program${args:+ $args}" -fd "$dir/engine" -fn "$name" -firstProtocolVersion 1 \
+    -fcp "$program${args:+ $args}" -fd "$dir/engine" -fn "$name" -firstProtocolVersion "$protocol" \
     -scp "$opponent" -sd "$dir" -secondComputerString "" \
     "${start[@]}" ${debug[@]+"${debug[@]}" -nameOfDebugFile "$dir/debug.txt"} \
     -sgf "$dir/games.pgn" > "$dir/xboard.log" 2>&1 &

@@ -204,7 +204,7 @@ void install(GameState &g, const Position &start, const Position &now, const std
     ++drop;
   }
   if (drop > 0)
-    info_string("the game record holds " + std::to_string(HISTORY_SIZE - 2) + " plies: the first " +
+    info_string("the game record has room for " + std::to_string(HISTORY_SIZE - 1) + " plies: the first " +
                 std::to_string(drop) + " of the " + std::to_string(plies.size()) +
                 " are left out (a repetition of a position before them is not seen)");
   std::memcpy(g.position, now.board.sq, sizeof g.position);
@@ -270,7 +270,14 @@ void position_command(FrontState &fs, const std::vector<std::string> &w, std::si
     return;
   }
   Position now = start;
-  if (i < w.size() && w[i] == "moves") {
+  if (i < w.size() && w[i] != "moves") {
+    // Words the protocol does not know are passed over, up to "moves".
+    std::size_t moves = i;
+    while (moves < w.size() && w[moves] != "moves") ++moves;
+    info_string("position: " + join(w, i, moves) + " passed over");
+    i = moves;
+  }
+  if (i < w.size()) {
     for (std::size_t k = i + 1; k < w.size(); ++k) {
       std::optional<MoveRec> m = find_move(now, w[k], 0);
       if (!m) {
@@ -281,8 +288,6 @@ void position_command(FrontState &fs, const std::vector<std::string> &w, std::si
       before.push_back(now.castle);
       plies.push_back(play(now, *m));
     }
-  } else if (i < w.size()) {
-    info_string("position: " + w[i] + " passed over (moves expected)");
   }
   install(fs.game, start, now, plies, before, from_start);
 }

@@ -1,0 +1,343 @@
+// UCI mode through the real program: scripted sessions with depth-limited
+// searches (deterministic), the replies to every command and to bad input,
+// and lines that come while a search runs.
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "e2e/gui_driver.h"
+#include "e2e/run.h"
+
+namespace {
+
+const std::string IDENTITY =
+    "id name Varnholt 8.0\n"
+    "id author the Varnholt developers\n"
+    "option name Hash type spin default 16 min 1 max 64\n"
+    "option name OwnBook type check default true\n"
+    "option name Skill type spin default 12 min 0 max 12\n"
+    "option name Tournament type check default true\n"
+    "option name Move Overhead type spin default 30 min 0 max 5000\n"
+    "uciok\n";
+// The banner, the console's first prompt (ended by UCI mode's first line
+// end) and the reply to "uci".
+const std::string UCI_ON = std::string(WELCOME_NO_BOOK) + "\n[1]W:>" + "\n" + IDENTITY;
+
+RunResult uci(const std::string &input, RunOptions options = {}) {
+  if (options.timeout_seconds == 120) options.timeout_seconds = 60;
+  return run_program("uci\n" + input, options);
+}
+
+// What came after "uciok".
+std::string after_uciok(const std::string &out) {
+  const std::size_t at = out.find("uciok\n");
+  return at == std::string::npos ? out : out.substr(at + 6);
+}
+
+std::vector<std::string> lines_of(const std::string &text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// An info line of an iteration: its depth, score and principal variation.
+struct Info {
+  int depth = 0;
+  std::string score;
+  long nodes = 0;
+  std::vector<std::string> pv;
+};
+const std::regex INFO_SHAPE(
+    R"(^info depth (\d+) seldepth (\d+) score (cp -?\d+|mate -?\d+) nodes (\d+) nps (\d+) time (\d+) pv((?: [a-h][1-8][a-h][1-8][qrbn]?)+)$)");
+
+std::vector<Info> infos(const std::string &out) {
+  std::vector<Info> found;
+  for (const std::string &line : lines_of(out)) {
+    if (line.rfind("info depth", 0) != 0) continue;
+    std::smatch m;
+    EXPECT_TRUE(std::regex_match(line, m, INFO_SHAPE)) << line;
+    if (m.empty()) continue;
+    Info i;
+    i.depth = std::stoi(m[1]);
+    EXPECT_GE(std::stoi(m[2]), i.depth) << line;
+    i.score = m[3];
+    i.nodes = std::stol(m[4]);
+    std::istringstream pv(m[7].str());
+    for (std::string move; pv >> move;) i.pv.push_back(move);
+    found.push_back(i);
+  }
+  return found;
+}
+
+std::string bestmove(const std::string &out) {
+  const std::size_t at = out.rfind("bestmove ");
+  return at == std::string::npos ? "" : out.substr(at + 9, out.find('\n', at) - at - 9);
+}
+
+}  // namespace
+
+TEST(Uci, IdentityOptionsAndReadiness) {
+  RunResult r = uci("isready\nuci\nquit\n");
+  EXPECT_EQ(r.out, UCI_ON + "readyok\n" + IDENTITY);
+  EXPECT_EQ(r.status, 1);
+  // The command table's capital form enters too; the end of input ends the run.
+  RunResult capital = run_program("UCI\nisready\n");
+  EXPECT_EQ(capital.out, UCI_ON + "readyok\n");
+  EXPECT_EQ(capital.status, 1);
+}
+
+TEST(Uci, ConsoleAndXboardModesKeepTheirOwnAnswers) {
+  // Mixed case is a move at the prompt; in xboard mode "uci" is not a command.
+  RunResult console = run_program("Uci\nquit\n");
+  EXPECT_EQ(console.out, std::string(WELCOME_NO_BOOK) + "\n[1]W:>" + "    Unknown Command!\n" + "\n[1]W:>" + GOODBYE);
+  RunResult xboard = run_program("xboard\nuci\nquit\n");
+  EXPECT_EQ(xboard.out, std::string(WELCOME_NO_BOOK) + "\n[1]W:>" + "\n" + "    Unknown Command!\n" + GOODBYE);
+}
+
+TEST(Uci, SetoptionSetsOrSaysWhyNot) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"setoption name Hash value 32", ""},
+      {"setoption name hash value 20", "info string Hash 20: the table takes 16 MB\n"},
+      {"setoption name Hash value 0", "info string Hash takes a number from 1 to 64, not '0': unchanged\n"},
+      {"setoption name Hash value 65", "info string Hash takes a number from 1 to 64, not '65': unchanged\n"},
+      {"setoption name Hash value lots", "info string Hash takes a number from 1 to 64, not 'lots': unchanged\n"},
+      {"setoption name SKILL value 0", ""},
+      {"setoption name Skill value -1", "info string Skill takes a number from 0 to 12, not '-1': unchanged\n"},
+      {"setoption name move overhead value 5000", ""},
+      {"setoption name Move Overhead value 5001",
+       "info string Move Overhead takes a number from 0 to 5000, not '5001': unchanged\n"},
+      {"setoption name Tournament value FALSE", ""},
+      {"setoption name OwnBook value yes", "info string OwnBook takes true or false, not 'yes': unchanged\n"},
+      {"setoption name OwnBook", "info string OwnBook takes true or false, not '': unchanged\n"},
+      {"setoption name Ponder value true", "info string no such option: Ponder\n"},
+      {"setoption Hash value 8", "info string setoption needs: name <name> [value <value>]\n"},
+  };
+  std::string input, expected;
+  for (const auto &[line, reply] : cases) {
+    input += line + "\n";
+    expected += reply;
+  }
+  RunResult r = uci(input);
+  EXPECT_EQ(after_uciok(r.out), expected);
+}
+
+TEST(Uci, OwnBookPlaysTheBooksMoveUntilSwitchedOff) {
+  RunOptions with_book{.files = {{"book.dat", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -\ng1f3{1}\n#END#\n"}}};
+  RunResult r = uci("position startpos\ngo depth 2\nsetoption name OwnBook value false\ngo depth 2\n", with_book);
+  const std::string after = after_uciok(r.out);
+  EXPECT_TRUE(contains_in_order(after, {"info string book move g1f3 (100%)\nbestmove g1f3\n", "info depth 2 ", "bestmove "}));
+  EXPECT_EQ(infos(after).size(), 1u);
+}
+
+TEST(Uci, PositionsWithCastlingEnPassantAndPromotion) {
+  // Each line is accepted (no reply) or refused with the reason; a move after
+  // a castling, an en-passant capture or a promotion is legal only when the
+  // position it names is the right one.
+  const std::string unchanged = ": the position is unchanged\n";
+  auto refused = [&](const std::string &why) { return "info string position refused, " + why + unchanged; };
+  const std::string fen_start = "position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR ";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"position startpos moves e2e4 e7e5 g1f3 b8c6 f1c4 g8f6 e1g1 f8c5 f1e1", ""},
+      {"position startpos moves e2e4 e7e5 e1g1", refused("move 3 (e1g1) is not legal there")},
+      {"position fen r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1 moves e1c1 e8g8 d1d8 f8d8", ""},
+      {"position fen r3k2r/8/8/8/8/8/8/R3K2R w Qk - 0 1 moves e1g1", refused("move 1 (e1g1) is not legal there")},
+      // The rook that moved takes its right with it.
+      {"position fen r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1 moves h1h2 a8a7 h2h1 a7a8 e1g1",
+       refused("move 5 (e1g1) is not legal there")},
+      {"position startpos moves e2e4 a7a6 e4e5 d7d5 e5d6 c7d6", ""},
+      {"position startpos moves e2e4 a7a6 e4e5 d7d5 a2a3 a6a5 e5d6", refused("move 7 (e5d6) is not legal there")},
+      {"position fen 4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 2 moves e5d6", ""},
+      {"position fen 4k3/8/8/3pP3/8/8/8/4K3 w - - 0 2 moves e5d6", refused("move 1 (e5d6) is not legal there")},
+      {"position fen 4k3/P7/8/8/8/8/8/4K3 w - - 0 1 moves a7a8q e8d7 a8b7", ""},
+      {"position fen 4k3/P7/8/8/8/8/8/4K3 w - - 0 1 moves a7a8r e8d7 a8b7", refused("move 3 (a8b7) is not legal there")},
+      {"position fen 4k3/P7/8/8/8/8/8/4K3 w - - 0 1 moves a7a8r e8d7 a8a1", ""},
+      {"position fen 4k3/P7/8/8/8/8/8/4K3 w - - 0 1 moves a7a8n e8d7 a8b6", ""},
+      {"position fen 4k3/P7/8/8/8/8/8/4K3 w - - 0 1 moves a7a8", refused("move 1 (a7a8) is not legal there")},
+      {"position fen 4k3/8/8/8/8/8/p7/4K3 b - - 0 1 moves a2a1b e1d2 a1b2", ""},
+      {"position startpos moves e2e4 e7e5 xyz", refused("move 3 (xyz) is not legal there")},
+      {"position startpos moves", ""},
+      {"position startpos junk moves e2e4", "info string position: junk passed over\n"},
+      {"position", "info string position needs startpos or fen: the position is unchanged\n"},
+      {"position fen", refused("a FEN has 6 fields (or 4), this one 0")},
+      {fen_start + "w KQkq - 0", refused("a FEN has 6 fields (or 4), this one 5")},
+      {fen_start + "x KQkq - 0 1", refused("the side to move x is neither w nor b")},
+      {fen_start + "w KQkx - 0 1", refused("the castling field KQkx is not - or letters of KQkq")},
+      {fen_start + "w KQkq e6 0 1", refused("the en-passant field e6 names no square a pawn has just passed")},
+      {fen_start + "w KQkq - a 1", refused("the move counter a is not a number")},
+      {"position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPP/RNBQKBNR w KQkq - 0 1",
+       refused("the placement rnbqkbnr/pppppppp/8/8/8/8/PPPPPPP/RNBQKBNR is not eight ranks of eight squares")},
+      {"position fen 4k3/8/8/8/8/8/8/4Q3 w - - 0 1", refused("the placement needs exactly one king of each colour")},
+      {"position fen 4k3/8/8/8/8/8/8/P3K3 w - - 0 1", refused("a pawn stands on the first or last rank")},
+      {"position fen 4k3/4R3/8/8/8/8/8/4K3 w - - 0 1", refused("the side not to move is in check")},
+      {"position fen 4k3/8/8/8/8/8/8/4K3 w - -", ""},
+  };
+  std::string input, expected;
+  for (const auto &[line, reply] : cases) {
+    input += line + "\n";
+    expected += reply;
+  }
+  RunResult r = uci(input);
+  EXPECT_EQ(after_uciok(r.out), expected);
+}
+
+TEST(Uci, ARefusedPositionLeavesTheOneBefore) {
+  // Mate in one for White; every refusal after it keeps it for the search.
+  RunResult r = uci(
+      "position fen 7k/8/6K1/8/8/8/8/R7 w - - 0 1\nposition fen 8/8/8/8/8/8/8/8 w - - 0 1\n"
+      "position startpos moves e2e4 e7e4\nposition fen 4k3/4R3/8/8/8/8/8/4K3 w - - 0 1\ngo depth 2\n");
+  EXPECT_TRUE(contains_in_order(r.out, {"score mate 1 ", "bestmove a1a8\n"})) << r.out;
+}
+
+TEST(Uci, RepetitionsOfTheGameAreSeenByTheSearch) {
+  // White, lost, can repeat the position a third time with Nf3-g1: a draw
+  // only when the search knows the game's moves. The same position without
+  // them is lost.
+  const std::string fen = "k7/8/8/8/1r6/8/q7/6NK w - - 0 1";
+  RunResult r = uci("position fen " + fen + " moves g1f3 a8b8 f3g1 b8a8 g1f3 a8b8 f3g1 b8a8 g1f3 a8b8\ngo depth 3\n");
+  std::vector<Info> drawn = infos(r.out);
+  ASSERT_FALSE(drawn.empty()) << r.out;
+  EXPECT_EQ(drawn.back().score, "cp 0");
+  EXPECT_EQ(bestmove(r.out), "f3g1");
+  RunResult fresh = uci("position fen 1k6/8/8/8/1r6/5N2/q7/7K w - - 0 1\ngo depth 3\n");
+  std::vector<Info> lost = infos(fresh.out);
+  ASSERT_FALSE(lost.empty()) << fresh.out;
+  EXPECT_NE(lost.back().score, "cp 0");
+  EXPECT_EQ(lost.back().score.rfind("cp -", 0), 0u) << lost.back().score;
+}
+
+TEST(Uci, GoDepthPrintsOneInfoLinePerIteration) {
+  RunResult r = uci("position startpos moves e2e4 e7e5\ngo depth 4\n");
+  const std::string after = after_uciok(r.out);
+  std::vector<Info> lines = infos(after);
+  ASSERT_EQ(lines.size(), 3u) << after;  // the first iteration searches two plies
+  long nodes = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_EQ(lines[i].depth, static_cast<int>(i) + 2);
+    EXPECT_GE(lines[i].nodes, nodes) << "nodes are the total so far";
+    nodes = lines[i].nodes;
+    EXPECT_EQ(static_cast<int>(lines[i].pv.size()), lines[i].depth) << after;
+  }
+  EXPECT_EQ(bestmove(after), lines.back().pv.front());
+  // The same session again: the same lines.
+  RunResult again = uci("position startpos moves e2e4 e7e5\ngo depth 4\n");
+  const std::regex timing(" nps \\d+ time \\d+ ");
+  EXPECT_EQ(std::regex_replace(after_uciok(again.out), timing, " "), std::regex_replace(after, timing, " "));
+}
+
+TEST(Uci, GoReadsEveryLimitAndPassesOverTheRest) {
+  // A mate search finds the back-rank mate; the score counts moves, negative
+  // for the side that is mated.
+  RunResult mate = uci("position fen 6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1\ngo mate 2\n");
+  EXPECT_TRUE(contains_in_order(mate.out, {"score mate 1 ", "bestmove d1d8\n"})) << mate.out;
+  RunResult mated = uci("position fen 7k/8/6K1/8/8/8/8/R7 b - - 0 1\ngo depth 3\n");
+  EXPECT_TRUE(contains_in_order(mated.out, {"score mate -1 ", "bestmove h8g8\n"})) << mated.out;
+
+  // Every other limit gives a legal move; a word that is no limit is passed over.
+  const std::vector<std::string> goes = {
+      "go nodes 3000",
+      "go movetime 100",
+      "go wtime 2000 btime 2000 winc 100 binc 100",
+      "go wtime 5000 btime 5000 movestogo 3",
+      "go btime 1 wtime 1",
+      "go depth 3 wtime 100000 btime 100000",
+      "go searchmoves e2e4 d2d4 depth 2",
+      "go depth x",
+      "go sometimes depth 2",
+  };
+  std::string input;
+  for (const std::string &g : goes) input += "position startpos\n" + g + "\n";
+  RunResult r = uci(input);
+  const std::string after = after_uciok(r.out);
+  std::size_t answers = 0;
+  for (const std::string &line : lines_of(after)) {
+    if (line.rfind("bestmove ", 0) != 0) continue;
+    ++answers;
+    EXPECT_TRUE(std::regex_match(line, std::regex("bestmove [a-h][1-8][a-h][1-8]"))) << line;
+  }
+  EXPECT_EQ(answers, goes.size()) << after;
+  EXPECT_TRUE(contains_in_order(after, {"info string searchmoves read over: every move is searched\n",
+                                        "info string go: depth needs a number, passed over\n",
+                                        "info string go: sometimes passed over\n"}));
+}
+
+TEST(Uci, BestmoveWithoutALegalMoveIsNullAndAForcedOneIsPlayed) {
+  RunResult r = uci(
+      "position fen 7k/6Q1/6K1/8/8/8/8/8 b - - 0 1\ngo depth 3\n"  // checkmated
+      "position fen 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1\ngo depth 3\n"  // stalemated
+      "position fen 7k/6Q1/8/6K1/8/8/8/8 b - - 0 1\ngo depth 3\n");  // one move: Kxg7
+  EXPECT_TRUE(contains_in_order(r.out, {"bestmove 0000\n", "bestmove 0000\n", "bestmove h8g7\n"})) << r.out;
+}
+
+TEST(Uci, IsreadyAndStopDuringADeepSearch) {
+  // "isready" is answered while the search runs, "stop" ends it with a move,
+  // and the search after it runs as usual (a line after "go" waits for it).
+  RunResult deep = uci("position startpos\ngo depth 40\nisready\nstop\ngo depth 2\nisready\n");
+  const std::string answers = after_uciok(deep.out);
+  EXPECT_TRUE(contains_in_order(answers, {"readyok\n", "bestmove ", "readyok\n"})) << answers;
+  EXPECT_TRUE(contains_in_order(answers, {"bestmove ", "info depth 2 ", "bestmove "})) << answers;
+  EXPECT_EQ(deep.status, 1);
+  RunResult infinite = uci("position startpos\ngo infinite\nisready\nstop\n");
+  EXPECT_TRUE(contains_in_order(after_uciok(infinite.out), {"readyok\n", "bestmove "})) << infinite.out;
+  // A new position while an infinite search runs ends it first.
+  RunResult moved_on = uci("position startpos\ngo infinite\nposition startpos moves e2e4\ngo depth 2\n");
+  EXPECT_TRUE(contains_in_order(after_uciok(moved_on.out), {"bestmove ", "info depth 2 ", "bestmove "}))
+      << moved_on.out;
+}
+
+TEST(Uci, InfiniteAndPonderWaitForTheirEnd) {
+  // A mate found at once still waits for "stop" (or ponderhit, or the end of
+  // input) before its bestmove.
+  const std::string mate_in_one = "position fen 7k/8/6K1/8/8/8/8/R7 w - - 0 1\n";
+  RunResult stopped = uci(mate_in_one + "go infinite\nisready\nstop\n");
+  EXPECT_TRUE(contains_in_order(after_uciok(stopped.out), {"score mate 1 ", "readyok\n", "bestmove a1a8\n"}))
+      << stopped.out;
+  RunResult hit = uci(mate_in_one + "go ponder wtime 1000 btime 1000\nisready\nponderhit\n");
+  EXPECT_TRUE(contains_in_order(after_uciok(hit.out), {"readyok\n", "bestmove a1a8\n"})) << hit.out;
+  RunResult ended = uci(mate_in_one + "go infinite\n");
+  EXPECT_TRUE(contains_in_order(after_uciok(ended.out), {"bestmove a1a8\n"})) << ended.out;
+  EXPECT_EQ(ended.status, 1);
+}
+
+TEST(Uci, QuitEndsTheRunAtOnceEvenWhileSearching) {
+  for (const char *go : {"go infinite\n", "go depth 40\n", "go ponder\n"}) {
+    RunResult r = uci(std::string("position startpos\n") + go + "quit\nisready\n", {.timeout_seconds = 20});
+    EXPECT_EQ(r.status, 1) << go;
+    EXPECT_EQ(r.out.find("bestmove"), std::string::npos) << go;
+    EXPECT_EQ(r.out.find("readyok"), std::string::npos) << go;
+  }
+}
+
+TEST(Uci, UnknownInputIsPassedOver) {
+  std::string garbage = "\x01\x02\xff\xfe binary\t\t\n";
+  std::string long_line(300000, 'x');
+  RunResult r = uci("\n   \nfoo\njunk isready\nxyzzy debug on\nregister later\nstop\nponderhit\n" + garbage + long_line +
+                    "\nposition startpos moves " + std::string(5000, 'e') + "\nucinewgame\ngo depth 2\n");
+  const std::string after = after_uciok(r.out);
+  EXPECT_TRUE(contains_in_order(after, {"info string unknown command: foo\n", "readyok\n",
+                                        "info string unknown command: \x01\x02\xff\xfe\n",
+                                        "info string unknown command: xxxx", "info string position refused",
+                                        "bestmove "}))
+      << after.substr(0, 2000);
+  EXPECT_EQ(r.status, 1);
+}
+
+TEST(Uci, AMoveListLongerThanTheRecordKeepsItsLastPlies) {
+  // Knights out and back, 300 times: 1200 plies, more than the record holds.
+  std::string moves;
+  for (int i = 0; i < 300; ++i) moves += " g1f3 g8f6 f3g1 f6g8";
+  RunResult r = uci("position startpos moves" + moves + " e2e4\ngo depth 2\n");
+  const std::string after = after_uciok(r.out);
+  EXPECT_TRUE(contains_in_order(after, {"info string the game record has room for 1023 plies: the first 178 of the 1201 are "
+                                        "left out (a repetition of a position before them is not seen)\n",
+                                        "bestmove "}))
+      << after;
+  EXPECT_EQ(bestmove(after).size(), 4u);
+}
+
+TEST(Uci, RealClientLibraryPlaysAndAnalyses) {
+  DriverRun run = run_uci_client({}, 300);
+  if (!run.skip_reason.empty()) GTEST_SKIP() << run.skip_reason;
+  EXPECT_EQ(run.status, 0) << run.out;
+}

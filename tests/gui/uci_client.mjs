@@ -1,0 +1,122 @@
+#!/usr/bin/env node
+// Drives the program in UCI mode with node-uci, a UCI client library from
+// npm, the way analysis tools and GUIs load an engine, and checks every move
+// it answers with chess.js, an independent rules implementation.
+//
+//   node uci_client.mjs --binary PATH --chessjs FOLDER --nodeuci FOLDER [--plies N] [--depth N]
+//
+// It reads the identity and the options, sets options, plays a game of the
+// program against itself at a fixed depth (each position sent with its whole
+// move list), analyses with "go infinite" and "stop", and plays on a clock.
+// Exits 0 when everything held; prints FAIL with the reason and exits 1 else.
+import { createRequire } from 'node:module';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+
+const options = { plies: 60, depth: 3 };
+const argv = process.argv.slice(2);
+for (let i = 0; i + 1 < argv.length; i += 2) {
+  const key = argv[i].replace(/^--/, '');
+  options[key] = ['plies', 'depth'].includes(key) ? Number(argv[i + 1]) : argv[i + 1];
+}
+if (!options.binary || !options.chessjs || !options.nodeuci) fail('--binary, --chessjs and --nodeuci are required');
+const { Chess } = createRequire(path.join(options.chessjs, 'index.js'))('chess.js');
+const { Engine } = createRequire(path.join(options.nodeuci, 'index.js'))('node-uci');
+
+let folder = null;
+function fail(message) {
+  console.log(`FAIL: ${message}`);
+  if (folder) rmSync(folder, { recursive: true, force: true });
+  process.exit(1);
+}
+
+// Plays a coordinate move on the chess.js game, or fails naming it.
+function play(game, move, where) {
+  const m = /^([a-h][1-8])([a-h][1-8])([qrbn]?)$/.exec(move ?? '');
+  if (!m) fail(`${where}: "${move}" is not a move in coordinate form`);
+  try {
+    game.move({ from: m[1], to: m[2], promotion: m[3] || undefined });
+  } catch {
+    fail(`${where}: ${move} is illegal in ${game.fen()}`);
+  }
+}
+
+// Every info line with a principal variation: legal from the position, and
+// the last one's first move is the move answered.
+function checkInfo(result, fen, where) {
+  const lines = result.info.filter((i) => i.depth !== undefined && i.pv !== undefined);
+  for (const info of lines) {
+    if (!info.score || !['cp', 'mate'].includes(info.score.unit)) fail(`${where}: info without a score`);
+    const line = new Chess(fen);
+    for (const move of info.pv.split(' ')) play(line, move, `${where}, pv of depth ${info.depth}`);
+  }
+  return lines;
+}
+
+async function main() {
+  folder = mkdtempSync(path.join(tmpdir(), 'varnholt-uci-'));
+  process.chdir(folder);  // no book.dat here: every move is searched
+  process.env.VARNHOLT_SEED = '1';
+  const engine = new Engine(options.binary);
+  await engine.init();
+  if (engine.id.name !== 'Varnholt 8.0' || !engine.id.author) fail(`identity: ${JSON.stringify(engine.id)}`);
+  const expected = {
+    Hash: { type: 'spin', default: 16, min: 1, max: 64 },
+    OwnBook: { type: 'check', default: true },
+    Skill: { type: 'spin', default: 12, min: 0, max: 12 },
+    Tournament: { type: 'check', default: true },
+    'Move Overhead': { type: 'spin', default: 30, min: 0, max: 5000 },
+  };
+  for (const [name, want] of Object.entries(expected)) {
+    const got = engine.options.get(name);
+    if (!got || Object.entries(want).some(([k, v]) => got[k] !== v))
+      fail(`option ${name}: ${JSON.stringify(got)}, expected ${JSON.stringify(want)}`);
+  }
+  await engine.setoption('Hash', 32);
+  await engine.setoption('Move Overhead', 10);
+  await engine.ucinewgame();
+  await engine.isready();
+
+  // A game against itself at a fixed depth, every position with its move list.
+  const game = new Chess();
+  const moves = [];
+  while (!game.isGameOver() && moves.length < options.plies) {
+    await engine.position('startpos', moves);
+    const result = await engine.go({ depth: options.depth });
+    const where = `ply ${moves.length + 1}`;
+    const lines = checkInfo(result, game.fen(), where);
+    if (lines.length === 0) fail(`${where}: no info line`);
+    if (lines.at(-1).pv.split(' ')[0] !== result.bestmove)
+      fail(`${where}: bestmove ${result.bestmove} is not the first move of the last line ${lines.at(-1).pv}`);
+    play(game, result.bestmove, where);
+    moves.push(result.bestmove);
+  }
+  if (game.isCheckmate() || game.isStalemate()) {
+    await engine.position('startpos', moves);
+    const end = await engine.go({ depth: 2 });
+    if (end.bestmove !== '0000') fail(`no legal move, yet bestmove ${end.bestmove}`);
+  }
+
+  // Analysis from a set-up position with an en-passant capture to be had.
+  const fen = 'rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq f6 0 3';
+  await engine.position(fen);
+  engine.goInfinite({});
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  const analysed = await engine.stop();
+  checkInfo(analysed, fen, 'analysis');
+  play(new Chess(fen), analysed.bestmove, 'analysis');
+
+  // On a clock, with the en-passant capture played.
+  await engine.position(fen, ['e5f6']);
+  const timed = await engine.go({ wtime: 3000, btime: 3000, winc: 100, binc: 100 });
+  const after = new Chess(fen);
+  play(after, 'e5f6', 'set-up');
+  play(after, timed.bestmove, 'timed move');
+
+  await engine.quit();
+  rmSync(folder, { recursive: true, force: true });
+  console.log(`ok: ${moves.length} plies at depth ${options.depth}${game.isGameOver() ? ', game over' : ''}; analysis and a timed move`);
+}
+
+main().catch((error) => fail(error?.stack ?? String(error)));
