@@ -699,10 +699,11 @@ UciBudget uci_budget(long long own_ms, long long inc_ms, int movestogo, long lon
   }
   if (own_ms < 0) return b;
   const long long left = std::max(0LL, own_ms - overhead_ms);
-  // Sudden death and increments: as if 28 moves remained, and three quarters
-  // of the increment. A control with moves to go shares its time over them
-  // and one more.
-  const long long moves = movestogo > 0 ? std::min(movestogo, 50) + 1 : 28;
+  // Sudden death and increments: as if 20 moves remained, and three quarters
+  // of the increment (the search seldom spends its whole aim: it starts no
+  // iteration past half of it). A control with moves to go shares its time
+  // over them and one more.
+  const long long moves = movestogo > 0 ? std::min(movestogo, 50) + 1 : 20;
   long long target = left / moves + std::max(0LL, inc_ms) * 3 / 4;
   // Never more than a third of the clock on one move (three quarters on the
   // last move of a control), nor more than four times the aim.

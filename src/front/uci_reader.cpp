@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -20,11 +21,13 @@ struct LineQueue {
   std::mutex lock;
   std::condition_variable filled;
   std::deque<InputLine> lines;
-  bool started = false;
 };
-LineQueue queue;
+// Shared with the reader thread, which keeps its own hold: the program may
+// end while the thread still waits for input, and the queue must outlive
+// the end of the run's clean-up.
+std::shared_ptr<LineQueue> shared_queue;
 
-void push(InputLine line) {
+void push(LineQueue &queue, InputLine line) {
   {
     std::lock_guard<std::mutex> hold(queue.lock);
     queue.lines.push_back(std::move(line));
@@ -36,7 +39,7 @@ void push(InputLine line) {
 // Reads standard input to its end. Its stream is unbuffered, so nothing was
 // read ahead before the thread started, and the thread reads the descriptor
 // itself: it holds no lock of the stream when the program exits under it.
-void read_input() {
+void read_input(std::shared_ptr<LineQueue> queue) {
   std::string line;
   char buffer[4096];
   for (;;) {
@@ -47,31 +50,30 @@ void read_input() {
       char c = buffer[i];
       if (c == '\n') {
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        push({std::move(line), false});
+        push(*queue, {std::move(line), false});
         line.clear();
       } else if (line.size() < MAX_LINE) {
         line.push_back(c);
       }
     }
   }
-  if (!line.empty()) push({std::move(line), false});
-  push({"", true});
+  if (!line.empty()) push(*queue, {std::move(line), false});
+  push(*queue, {"", true});
 }
 
 }  // namespace
 
 void uci_reader_start() {
-  {
-    std::lock_guard<std::mutex> hold(queue.lock);
-    if (queue.started) return;
-    queue.started = true;
-  }
-  std::thread(read_input).detach();
+  if (shared_queue) return;
+  shared_queue = std::make_shared<LineQueue>();
+  std::thread(read_input, shared_queue).detach();
 }
 
 bool uci_next_line(InputLine &line, bool wait) {
+  if (!shared_queue) return false;
+  LineQueue &queue = *shared_queue;
   std::unique_lock<std::mutex> hold(queue.lock);
-  if (wait) queue.filled.wait(hold, [] { return !queue.lines.empty(); });
+  if (wait) queue.filled.wait(hold, [&] { return !queue.lines.empty(); });
   if (queue.lines.empty()) {
     search_stop.waiting.store(0, std::memory_order_relaxed);
     return false;

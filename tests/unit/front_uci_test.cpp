@@ -14,9 +14,9 @@ TEST(UciBudget, FromTheClockIncrementMovesToGoAndMovetime) {
     long long target, hard;
   };
   const Case cases[] = {
-      // (10000 - 30) / 28 + 75 = 431; at most four times that, and a third of the clock.
-      {"10 s + 0.1 s", 10000, 100, 0, -1, 30, 431, 1724},
-      {"sudden death", 10000, 0, 0, -1, 30, 356, 1424},
+      // (10000 - 30) / 20 + 75 = 573; at most four times that, and a third of the clock.
+      {"10 s + 0.1 s", 10000, 100, 0, -1, 30, 573, 2292},
+      {"sudden death", 10000, 0, 0, -1, 30, 498, 1992},
       {"a third of the clock at most", 3000, 2000, 0, -1, 0, 1000, 1000},
       {"40 moves in 60 s", 60000, 0, 40, -1, 30, 1462, 5848},
       {"the last move of a control", 2000, 0, 1, -1, 0, 1000, 1500},
