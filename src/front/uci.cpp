@@ -391,7 +391,6 @@ struct GoRequest {
 
 // What the stop check and the iteration report know of the search running.
 struct Search {
-  bool running = false;
   bool wait_for_stop = false;  // infinite or ponder: bestmove only after stop
   bool stop = false;
   bool end_of_input = false;
@@ -562,9 +561,10 @@ GoRequest read_go(const std::vector<std::string> &w, std::size_t at) {
     else if (key == "binc") go.inc[BLACK] = clamped;
     else if (key == "movestogo") go.movestogo = static_cast<int>(std::min(clamped, 1000LL));
     else if (key == "movetime") go.movetime = clamped;
-    else if (key == "depth") go.depth = static_cast<int>(std::min(clamped, 1000LL));
-    else if (key == "nodes") go.nodes = clamped;
-    else if (key == "mate") go.mate = static_cast<int>(std::min(clamped, 1000LL));
+    // A limit of 0 would be no limit: the least of each is 1.
+    else if (key == "depth") go.depth = static_cast<int>(std::clamp(clamped, 1LL, 1000LL));
+    else if (key == "nodes") go.nodes = std::max(clamped, 1LL);
+    else if (key == "mate") go.mate = static_cast<int>(std::clamp(clamped, 1LL, 1000LL));
   }
   return go;
 }
@@ -656,9 +656,7 @@ void go_command(FrontState &fs, const std::vector<std::string> &w, std::size_t a
       search_stop.poll = poll;
       search_stop.stopped = 0;
       search_stop.calls = 0;
-      search.running = true;
       const SearchResult found = think(request);
-      search.running = false;
       search_stop.poll = nullptr;
       Position check = search.root;
       if (found.move.from_file >= 0) best = find_move(check, coord(found.move), 0);
