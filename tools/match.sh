@@ -3,7 +3,7 @@
 # default) in xboard's own match mode, headless under xvfb-run, and prints
 # the score with an Elo estimate. See README.md, "Developer tools".
 #
-#   tools/match.sh [-g GAMES] [-j JOBS] [-t BASE] [-i INC] [-o DIR] [-p OPPONENT]
+#   tools/match.sh [-g GAMES] [-j JOBS] [-t BASE] [-i INC|-m MOVES] [-o DIR] [-p OPPONENT]
 #                  [-b OPENINGS|none] [-f FIRST] [-n NAME] [-P PROTOCOL] [-x] PROGRAM [OPTION...]
 #   tools/match.sh -s NAME FILE.pgn...     (score games already played)
 #
@@ -14,24 +14,25 @@
 # processes run side by side; all their games end up in DIR/games.pgn. -x
 # keeps xboard's log of every line exchanged, in DIR/job*/debug.txt. -P is
 # the xboard protocol PROGRAM speaks (default 1; an adaptor such as polyglot
-# needs 2).
+# needs 2). -m makes the control classical: MOVES moves in BASE, repeated.
 set -u
 
 games=80 jobs=1 base=0:20 inc=0.2 out=match opponent=fairymax name= first=0
 openings="$(cd "$(dirname "$0")" && pwd)/match-openings.pgn"
-score_only= debug=() protocol=1
+score_only= debug=() protocol=1 moves=
 
 usage() {
-  sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'
+  sed -n '2,19p' "$0" | sed 's/^# \{0,1\}//'
   exit 2
 }
 
-while getopts "g:j:t:i:o:p:b:f:n:s:P:xh" opt; do
+while getopts "g:j:t:i:m:o:p:b:f:n:s:P:xh" opt; do
   case $opt in
     g) games=$OPTARG ;;
     j) jobs=$OPTARG ;;
     t) base=$OPTARG ;;
     i) inc=$OPTARG ;;
+    m) moves=$OPTARG ;;
     o) out=$OPTARG ;;
     p) opponent=$OPTARG ;;
     b) openings=$OPTARG ;;
@@ -160,6 +161,9 @@ run_job() {
     start=(-lgf "$dir/openings.pgn" -lgi -2)
   fi
   local args="${*:4}"
+  # A classical control has no increment (xboard's -1).
+  local increment=$inc
+  [ -n "$moves" ] && increment=-1
   # A settings file of its own: the shared one in the home folder may hold
   # anything. The display number is spread out so parallel jobs do not race.
   # The program has no "ping": when a game ends on the opponent's move while
@@ -168,7 +172,7 @@ run_job() {
   # it is started afresh for every game.
   setsid xvfb-run -a -n $((100 + job * 7 + RANDOM % 400)) xboard \
     -settingsFile "$dir/xboard.ini" -saveSettingsFile "$dir/xboard.ini" -saveSettingsOnExit false \
-    -noGUI -mg "$count" -tc "$base" -inc "$inc" -xponder -autoCallFlag true -testClaims true \
+    -noGUI -mg "$count" -tc "$base" ${moves:+-mps "$moves"} -inc "$increment" -xponder -autoCallFlag true -testClaims true \
     -matchPause 1000 -reuseFirst false -pgnExtendedInfo true -pgnTimeLeft true \
     -fcp "$program${args:+ $args}" -fd "$dir/engine" -fn "$name" -firstProtocolVersion "$protocol" \
     -scp "$opponent" -sd "$dir" -secondComputerString "" \
@@ -192,7 +196,9 @@ run_job() {
 per_job=$(( (games + jobs - 1) / jobs ))
 per_job=$(( per_job + per_job % 2 ))  # whole pairs of colours
 opening_count=$(grep -c '^\[Event ' "$openings" 2>/dev/null || echo 1)
-echo "$name against $opponent: $games games at $base + $inc s, $jobs job(s), output in $out"
+control="$base + $inc s"
+[ -n "$moves" ] && control="$moves moves in $base"
+echo "$name against $opponent: $games games at $control, $jobs job(s), output in $out"
 left=$games
 for ((job = 1; job <= jobs && left > 0; job++)); do
   count=$(( left < per_job ? left : per_job ))

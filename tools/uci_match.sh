@@ -16,7 +16,7 @@ set -u
 match_args=() program= out=match
 while [ $# -gt 0 ]; do
   case $1 in
-    -[gjtiopbfnsP]) [ $# -ge 2 ] || { echo "$1 needs a value"; exit 2; }
+    -[gjtimopbfnsP]) [ $# -ge 2 ] || { echo "$1 needs a value"; exit 2; }
       [ "$1" = -o ] && out=$2
       match_args+=("$1" "$2"); shift 2 ;;
     -x|-h) match_args+=("$1"); shift ;;
