@@ -171,11 +171,10 @@ std::string fen_problem(const std::vector<std::string> &fields) {
   for (std::size_t i = 0; rights_ok && c != "-" && i < c.size(); ++i)
     rights_ok = std::strchr("KQkq", c[i]) != nullptr && c[i] != '\0' && c.find(c[i], i + 1) == std::string::npos;
   if (!rights_ok) return "the castling field " + c + " is not - or letters of KQkq";
-  if (fields.size() == 6) {
-    long long n = 0;
-    for (std::size_t i = 4; i < 6; ++i)
-      if (!read_number(fields[i], n) || n < 0 || fields[i].size() > 6 || !std::isdigit(static_cast<unsigned char>(fields[i][0])))
-        return "the move counter " + fields[i] + " is not a number";
+  for (std::size_t i = 4; i < fields.size(); ++i) {
+    const std::string &n = fields[i];
+    const bool digits = std::all_of(n.begin(), n.end(), [](char d) { return d >= '0' && d <= '9'; });
+    if (!digits || n.size() > 6) return "the move counter " + n + " is not a number of up to six digits";
   }
   return "the en-passant field " + fields[3] + " names no square a pawn has just passed";
 }
