@@ -19,9 +19,6 @@
 #include "front/xboard.h"
 #include "search/think.h"
 
-namespace {
-
-// The search of the computer's move for the side to move.
 SearchRequest play_request(FrontState &fs, int budget, int min_depth) {
   GameState &g = fs.game;
   const Settings &s = fs.settings;
@@ -41,6 +38,8 @@ SearchRequest play_request(FrontState &fs, int budget, int min_depth) {
   request.table_at_any_budget = s.tournament;
   return request;
 }
+
+namespace {
 
 // The computer stops playing after it resigns or finds the game drawn.
 void stop_playing(Settings &s) {

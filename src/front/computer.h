@@ -2,10 +2,13 @@
 #pragma once
 #include "board/board.h"
 #include "front/state.h"
-
-struct SearchResult;
+#include "search/request.h"
 
 void comp_command(FrontState &fs);
+// The search of the computer's move for the side to move of the game in
+// play, on its work board: the settings, a budget of `budget` tenths and
+// `min_depth` iterations the clock never cuts short. UCI mode asks the same.
+SearchRequest play_request(FrontState &fs, int budget, int min_depth);
 // 1 when the search reached depth 5 and both the static value of the board
 // for the searching side and the chosen move's score are bad enough.
 int should_resign(const SearchResult &result, const Board &board, int side, const CastleRights &castle);

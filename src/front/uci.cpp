@@ -21,6 +21,7 @@
 #include "board/setup.h"
 #include "book/book_moves.h"
 #include "files/fen.h"
+#include "front/computer.h"
 #include "front/uci_reader.h"
 #include "io/output_mode.h"
 #include "search/alphabeta.h"
@@ -638,19 +639,8 @@ void go_command(FrontState &fs, const std::vector<std::string> &w, std::size_t a
     }
     if (!best) {
       board_from_squares(g.work_board, g.position);
-      SearchRequest request;
-      request.board = &g.work_board;
-      request.side = side;
-      request.castle = g.castle;
-      request.last_move = last_move(g);
-      request.history_slot = 2 * g.move_number + side - 3;
-      request.skill = side == WHITE ? s.skill_white : s.skill_black;
-      request.quiet_depth = s.qui_depth;
-      request.time_limit = tenths;
-      request.min_depth = min_depth;
-      request.hash_size = s.hash_size;
+      SearchRequest request = play_request(fs, tenths, min_depth);
       request.analysis = analysis;
-      request.table_at_any_budget = s.tournament;
       request.on_iteration = report_iteration;
       search_stop.poll = poll;
       search_stop.stopped = 0;
