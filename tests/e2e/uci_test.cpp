@@ -218,7 +218,9 @@ TEST(Uci, GoDepthPrintsOneInfoLinePerIteration) {
     EXPECT_EQ(lines[i].depth, static_cast<int>(i) + 2);
     EXPECT_GE(lines[i].nodes, nodes) << "nodes are the total so far";
     nodes = lines[i].nodes;
-    EXPECT_EQ(static_cast<int>(lines[i].pv.size()), lines[i].depth) << after;
+    // The line may end early where the table settled it, or go on into
+    // quiescence's captures.
+    EXPECT_GE(lines[i].pv.size(), 1u) << after;
   }
   EXPECT_EQ(bestmove(after), lines.back().pv.front());
   // The same session again: the same lines.
