@@ -686,12 +686,12 @@ UciBudget uci_budget(long long own_ms, long long inc_ms, int movestogo, long lon
   }
   if (own_ms < 0) return b;
   const long long left = std::max(0LL, own_ms - overhead_ms);
-  // Sudden death and increments: as if 20 moves remained, and three quarters
-  // of the increment (the search seldom spends its whole aim: it starts no
-  // iteration past half of it). A control with moves to go shares its time
-  // over them and one more.
-  const long long moves = movestogo > 0 ? std::min(movestogo, 50) + 1 : 20;
-  long long target = left / moves + std::max(0LL, inc_ms) * 3 / 4;
+  // The search seldom spends its whole aim (it starts no iteration past half
+  // of it), so the aim is above the even share. Sudden death and increments:
+  // a twentieth of the clock and three quarters of the increment. A control
+  // with moves to go: one and a half even shares of the time over them.
+  const long long inc = std::max(0LL, inc_ms) * 3 / 4;
+  long long target = movestogo > 0 ? left * 3 / (2LL * std::min(movestogo, 50)) + inc : left / 20 + inc;
   // Never more than a third of the clock on one move (three quarters on the
   // last move of a control), nor more than four times the aim.
   const long long cap = movestogo == 1 ? left * 3 / 4 : left / 3;

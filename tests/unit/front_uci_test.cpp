@@ -18,8 +18,10 @@ TEST(UciBudget, FromTheClockIncrementMovesToGoAndMovetime) {
       {"10 s + 0.1 s", 10000, 100, 0, -1, 30, 573, 2292},
       {"sudden death", 10000, 0, 0, -1, 30, 498, 1992},
       {"a third of the clock at most", 3000, 2000, 0, -1, 0, 1000, 1000},
-      {"40 moves in 60 s", 60000, 0, 40, -1, 30, 1462, 5848},
-      {"the last move of a control", 2000, 0, 1, -1, 0, 1000, 1500},
+      // 59970 * 3 / 80 = 2248.
+      {"40 moves in 60 s", 60000, 0, 40, -1, 30, 2248, 8992},
+      {"two moves to go: a third of the clock", 2000, 0, 2, -1, 0, 666, 666},
+      {"the last move of a control: three quarters", 2000, 0, 1, -1, 0, 1500, 1500},
       {"the overhead eats the clock", 20, 0, 0, -1, 30, 1, 1},
       {"movetime wins over the clock", 10000, 100, 0, 500, 30, 470, 470},
       {"movetime shorter than the overhead", -1, 0, 0, 10, 30, 1, 1},
