@@ -25,6 +25,7 @@
 
 #include "board/makemove.h"
 #include "board/movegen.h"
+#include "board/notation.h"
 #include "board/setup.h"
 #include "board/keys.h"
 #include "eval/tables.h"
@@ -105,12 +106,7 @@ bool legal_in(const std::string &fen, const std::string &move) {
                           p.last_move.from_file >= 0 ? &p.last_move : nullptr, 1, 0);
   for (int i = 0; i < n; ++i) {
     const MoveRec &m = ply_moves(0)[i];
-    std::string text;
-    text += static_cast<char>('a' + m.from_file);
-    text += static_cast<char>('8' - m.from_row);
-    text += static_cast<char>('a' + m.to_file);
-    text += static_cast<char>('8' - m.to_row);
-    if (m.promote != 0) text += "?prnbqk"[std::abs(m.promote)];
+    const std::string text = coordinate_text(m);
     if (text == move || (text.size() == 5 && text[4] == 'q' && move == text.substr(0, 4) + "r")) return true;
   }
   return false;

@@ -213,6 +213,12 @@ std::string move_squares(const MoveRec &m) {
   return t;
 }
 
+std::string coordinate_text(const MoveRec &m) {
+  std::string t = move_squares(m);
+  if (const char letter = promotion_letter(m.promote); letter != 0) t += static_cast<char>(letter - 'A' + 'a');
+  return t;
+}
+
 int promotion_kind(int letter) {
   switch (letter) {
     case 'Q': case 'q': return QUEEN;

@@ -13,6 +13,8 @@ std::string square_name(int file, int row);
 // A move's two squares as the coordinate form writes them: "e2e4", without
 // a promotion letter or marks.
 std::string move_squares(const MoveRec &m);
+// The same with the promotion piece's small letter after it: "e7e8n".
+std::string coordinate_text(const MoveRec &m);
 // The kind a promotion letter names (Q, R, B or N, in either case); 0 for
 // any other character.
 int promotion_kind(int letter);

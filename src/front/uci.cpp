@@ -17,6 +17,7 @@
 #include "board/attacks.h"
 #include "board/makemove.h"
 #include "board/movegen.h"
+#include "board/notation.h"
 #include "board/repetition.h"
 #include "board/setup.h"
 #include "book/book_moves.h"
@@ -88,15 +89,6 @@ bool read_number(const std::string &text, long long &value) {
 void say(const std::string &line) { std::fputs((line + "\n").c_str(), stdout); }
 void info_string(const std::string &text) { say("info string " + text); }
 
-std::string coord(const MoveRec &m) {
-  std::string text;
-  text += static_cast<char>('a' + m.from_file);
-  text += static_cast<char>('8' - m.from_row);
-  text += static_cast<char>('a' + m.to_file);
-  text += static_cast<char>('8' - m.to_row);
-  if (m.promote != 0) text += "?prnbqk"[std::abs(m.promote)];
-  return text;
-}
 
 // ---- the game as the GUI last set it ----
 
@@ -493,10 +485,10 @@ std::string pv_text(const MoveRec *pv, int length) {
     if (m.from_file < 0 || m.from_file > 7 || m.to_file < 0 || m.to_file > 7 || m.from_row < 0 || m.from_row > 7 ||
         m.to_row < 0 || m.to_row > 7)
       break;
-    std::optional<MoveRec> legal = find_move(p, coord(m), CHECK_PLY);
+    std::optional<MoveRec> legal = find_move(p, coordinate_text(m), CHECK_PLY);
     if (!legal) break;
     text += ' ';
-    text += coord(*legal);
+    text += coordinate_text(*legal);
     play(p, *legal);
     if (m.table_mark != 0) break;  // the line went on in the table
   }
@@ -633,7 +625,7 @@ void go_command(FrontState &fs, const std::vector<std::string> &w, std::size_t a
     if (may_use_book) {
       from_book = book_move(search.root.board, side, g.castle, last_move(g), g.book);
       if (from_book) {
-        info_string("book move " + coord(*from_book) + " (" + std::to_string(from_book->score) + "%)");
+        info_string("book move " + coordinate_text(*from_book) + " (" + std::to_string(from_book->score) + "%)");
         best = from_book;
       }
     }
@@ -648,12 +640,12 @@ void go_command(FrontState &fs, const std::vector<std::string> &w, std::size_t a
       const SearchResult found = think(request);
       search_stop.poll = nullptr;
       Position check = search.root;
-      if (found.move.from_file >= 0) best = find_move(check, coord(found.move), 0);
+      if (found.move.from_file >= 0) best = find_move(check, coordinate_text(found.move), 0);
       if (!best) best = any;
     }
   }
   wait_for_stop();
-  say(best ? "bestmove " + coord(*best) : "bestmove 0000");
+  say(best ? "bestmove " + coordinate_text(*best) : "bestmove 0000");
   if (search.end_of_input) uci.deferred.push_back({"", true});
 }
 

@@ -35,6 +35,17 @@ std::string after_uciok(const std::string &out) {
   return at == std::string::npos ? out : out.substr(at + 6);
 }
 
+// Every line of the table in one session: each gets exactly its reply.
+void expect_replies(const std::vector<std::pair<std::string, std::string>> &cases) {
+  std::string input, expected;
+  for (const auto &[line, reply] : cases) {
+    input += line + "\n";
+    expected += reply;
+  }
+  RunResult r = uci(input);
+  EXPECT_EQ(after_uciok(r.out), expected);
+}
+
 std::vector<std::string> lines_of(const std::string &text) {
   std::vector<std::string> lines;
   std::istringstream in(text);
@@ -114,13 +125,7 @@ TEST(Uci, SetoptionSetsOrSaysWhyNot) {
       {"setoption name Ponder value true", "info string no such option: Ponder\n"},
       {"setoption Hash value 8", "info string setoption needs: name <name> [value <value>]\n"},
   };
-  std::string input, expected;
-  for (const auto &[line, reply] : cases) {
-    input += line + "\n";
-    expected += reply;
-  }
-  RunResult r = uci(input);
-  EXPECT_EQ(after_uciok(r.out), expected);
+  expect_replies(cases);
 }
 
 TEST(Uci, OwnBookPlaysTheBooksMoveUntilSwitchedOff) {
@@ -174,13 +179,7 @@ TEST(Uci, PositionsWithCastlingEnPassantAndPromotion) {
       {"position fen 4k3/4R3/8/8/8/8/8/4K3 w - - 0 1", refused("the side not to move is in check")},
       {"position fen 4k3/8/8/8/8/8/8/4K3 w - -", ""},
   };
-  std::string input, expected;
-  for (const auto &[line, reply] : cases) {
-    input += line + "\n";
-    expected += reply;
-  }
-  RunResult r = uci(input);
-  EXPECT_EQ(after_uciok(r.out), expected);
+  expect_replies(cases);
 }
 
 TEST(Uci, ARefusedPositionLeavesTheOneBefore) {

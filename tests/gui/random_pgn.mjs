@@ -10,41 +10,15 @@
 // moving first as "12. ..." or "12..."), with variations now and then.
 // Writes random-1.pgn, random-2.pgn, ... (K games each) and expected.txt,
 // one line per game: file name, game number in the file, FEN.
-import { createRequire } from 'node:module';
 import { writeFileSync } from 'node:fs';
 import path from 'node:path';
+import { chooseMove as choose, loadChess, readOptions, seededRandom } from './random_games.mjs';
 
-const o = { games: 300, perFile: 25, seed: 7, setUp: 0 };
-const argv = process.argv.slice(2);
-for (let i = 0; i + 1 < argv.length; i += 2) {
-  const key = argv[i].replace(/^--/, '').replace(/-(\w)/g, (_, c) => c.toUpperCase());
-  o[key] = ['games', 'perFile', 'seed', 'setUp'].includes(key) ? Number(argv[i + 1]) : argv[i + 1];
-}
-if (!o.chessjs || !o.out) {
-  console.log('FAIL: --chessjs and --out are required');
-  process.exit(1);
-}
-const { Chess } = createRequire(path.join(o.chessjs, 'index.js'))('chess.js');
-
-// A small seeded generator so the games repeat from run to run.
-let state = o.seed >>> 0;
-function random() {
-  state = (state + 0x6d2b79f5) >>> 0;
-  let t = state;
-  t = Math.imul(t ^ (t >>> 15), t | 1);
-  t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-  return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-}
-const pick = (list) => list[Math.floor(random() * list.length)];
-
-// Captures, promotions and castling are preferred now and then, so that the
-// games reach the rarer moves (en passant, under-promotion, castling after
-// rook moves) more often than uniform play would.
-function chooseMove(chess) {
-  const moves = chess.moves();
-  const special = moves.filter((m) => /[x=O]/.test(m));
-  return special.length > 0 && random() < 0.4 ? pick(special) : pick(moves);
-}
+const o = readOptions({ games: 300, perFile: 25, seed: 7, setUp: 0 }, ['games', 'perFile', 'seed', 'setUp']);
+const Chess = loadChess(o.chessjs);
+const generator = seededRandom(o.seed);
+const { random, pick } = generator;
+const chooseMove = (chess) => choose(chess, generator);
 
 // Breaks a line at blanks into lines of at most 79 characters.
 function wrap(line) {
