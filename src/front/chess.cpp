@@ -256,7 +256,7 @@ const Command command_table[] = {
     {{"GO", "go"}, Match::Exact, plain<go_command>, nullptr},
     {{"XBOARD", "xboard"}, Match::Exact, plain<xboard_command>, nullptr},
     {{"UCI", "uci"}, Match::Exact, plain<uci_mode>, before_xboard_mode},
-    {{"LEVEL", "level"}, Match::Prefix, nothing, nullptr},
+    {{"LEVEL", "level"}, Match::Prefix, with_line<level_command>, nullptr},
     {{"RESULT", "result"}, Match::Prefix, with_line<result_command>, nullptr},
     {{"TIME", "time", "OTIM", "otim"}, Match::Prefix, with_line<time_command>, nullptr},
     {{"SD", "sd"}, Match::Prefix, with_line<sd_command>, nullptr},

@@ -17,7 +17,9 @@
 #include "front/clocks.h"
 #include "front/entry.h"
 #include "front/xboard.h"
+#include "io/output_mode.h"
 #include "search/think.h"
+#include "search/tournament.h"
 
 SearchRequest play_request(FrontState &fs, int budget, int min_depth) {
   GameState &g = fs.game;
@@ -36,10 +38,39 @@ SearchRequest play_request(FrontState &fs, int budget, int min_depth) {
   request.hash_size = s.hash_size;
   request.post = s.post;
   request.table_at_any_budget = s.tournament;
+  // The tournament setting's own search for the computer's moves, not for
+  // hints. Its limits are the budget and the depth unless the caller sets
+  // its own (the computer's move at the prompt and in xboard mode does).
+  request.tournament = s.tournament != 0 && fs.pass.hint_request == 0 ? 1 : 0;
   return request;
 }
 
 namespace {
+
+// The tournament setting's limits for the computer's own moves: with the
+// clocks on, a share of the clock left and most of the increment; with them
+// off, the time limit, or the set depth when there is none.
+void tournament_limits(const FrontState &fs, SearchRequest &r) {
+  const GameState &g = fs.game;
+  const Settings &s = fs.settings;
+  if (s.timer_on == 1) {
+    const bool xboard = output_mode == OutputMode::xboard;
+    const int own_clock = g.side_to_move == WHITE ? g.clock_white : g.clock_black;
+    std::int64_t remaining = static_cast<std::int64_t>(own_clock) * 1000;
+    if (xboard && xboard_clocks.own_centis > 0) remaining = static_cast<std::int64_t>(xboard_clocks.own_centis) * 10;
+    int moves_to_go = 0;
+    if (xboard && xboard_clocks.level_moves > 0)
+      moves_to_go = xboard_clocks.level_moves - (g.move_number - 1) % xboard_clocks.level_moves;
+    const MoveTime time = tournament_move_time(remaining, xboard ? xboard_clocks.level_increment_ms : 0, moves_to_go);
+    r.soft_ms = time.soft_ms;
+    r.hard_ms = time.hard_ms;
+  } else if (s.time_limit > 0) {
+    r.hard_ms = static_cast<std::int64_t>(s.time_limit) * 1000;
+    r.soft_ms = r.hard_ms / 2;
+  } else {
+    r.max_depth = s.search_depth;
+  }
+}
 
 // The computer stops playing after it resigns or finds the game drawn.
 void stop_playing(Settings &s) {
@@ -139,7 +170,11 @@ void comp_command(FrontState &fs) {
     from_book = book_move(g.work_board, g.side_to_move, g.castle, last_move(g), g.book);
   const bool book = from_book.has_value();
   SearchResult searched;
-  if (!book) searched = think(play_request(fs, budget, min_depth));
+  if (!book) {
+    SearchRequest request = play_request(fs, budget, min_depth);
+    if (request.tournament != 0) tournament_limits(fs, request);
+    searched = think(request);
+  }
   const MoveRec move = book ? *from_book : searched.move;
   const int side = g.side_to_move;
 

@@ -73,9 +73,11 @@ void result_command(FrontState &fs, const char *line) {
 void time_command(FrontState &fs, const char *line) {
   GameState &g = fs.game;
   switch_clocks_on(fs);
-  int seconds = parse_field_number(line, 1) / 100;
-  if (seconds <= 0 || seconds >= 30000) return;
+  const int centis = parse_field_number(line, 1);
+  int seconds = centis / 100;
   bool own = line[0] == 't' || line[0] == 'T';
+  if (own && centis > 0 && centis < 3000000) xboard_clocks.own_centis = centis;
+  if (seconds <= 0 || seconds >= 30000) return;
   int side = own ? g.side_to_move : 3 - g.side_to_move;
   clock_of(g, side) = seconds;
   if (own) {
@@ -85,6 +87,28 @@ void time_command(FrontState &fs, const char *line) {
     xboard_clocks.opponent = seconds;
     xboard_clocks.opponent_pending = 1;
   }
+}
+
+void level_command(FrontState &, const char *line) {
+  // Fields: moves per control, base time (minutes or minutes:seconds), increment in seconds.
+  int field = 0;
+  const char *c = line;
+  const char *starts[4] = {nullptr, nullptr, nullptr, nullptr};
+  for (; *c != '\0' && field < 4; ++c) {
+    if (*c == ' ') continue;
+    starts[field++] = c;
+    while (c[1] != '\0' && c[1] != ' ') ++c;
+  }
+  if (starts[1] == nullptr || starts[3] == nullptr) return;
+  int moves = 0;
+  for (const char *d = starts[1]; *d >= '0' && *d <= '9' && moves < 10000; ++d) moves = moves * 10 + (*d - '0');
+  int whole = 0, thousandths = 0, scale = 100;
+  const char *d = starts[3];
+  for (; *d >= '0' && *d <= '9' && whole < 100000; ++d) whole = whole * 10 + (*d - '0');
+  if (*d == '.')
+    for (++d; *d >= '0' && *d <= '9' && scale > 0; ++d, scale /= 10) thousandths += (*d - '0') * scale;
+  xboard_clocks.level_moves = moves;
+  xboard_clocks.level_increment_ms = whole * 1000 + thousandths;
 }
 
 void sd_command(FrontState &fs, const char *line) {
@@ -104,4 +128,10 @@ void apply_xboard_clocks(FrontState &fs) {
   xboard_clocks.own_pending = xboard_clocks.opponent_pending = 0;
 }
 
-void clear_xboard_clocks() { xboard_clocks = XboardClocks{}; }
+void clear_xboard_clocks() {
+  // The time control stays: interfaces may send "level" before "new".
+  XboardClocks fresh;
+  fresh.level_moves = xboard_clocks.level_moves;
+  fresh.level_increment_ms = xboard_clocks.level_increment_ms;
+  xboard_clocks = fresh;
+}

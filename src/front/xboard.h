@@ -10,6 +10,12 @@ struct XboardClocks {
   int opponent = 0;
   int own_pending = 0;
   int opponent_pending = 0;
+  // For the tournament setting's time use: the last "time" value as sent
+  // (centiseconds, 0 before any), and "level"'s moves per control (0 for
+  // the whole game) and increment in milliseconds.
+  int own_centis = 0;
+  int level_moves = 0;
+  int level_increment_ms = 0;
 };
 extern XboardClocks xboard_clocks;
 // A new game starts from its own clocks: values the interface sent for the
@@ -23,6 +29,8 @@ void random_command(FrontState &fs);
 void result_command(FrontState &fs, const char *line);
 // "time" and "otim" with a number of centiseconds.
 void time_command(FrontState &fs, const char *line);
+// "level MOVES BASE INCREMENT": only remembered, for the tournament setting.
+void level_command(FrontState &fs, const char *line);
 void sd_command(FrontState &fs, const char *line);
 void st_command(FrontState &fs, const char *line);
 

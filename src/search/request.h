@@ -42,6 +42,12 @@ struct SearchRequest {
   // Called after every iteration that ran to its end (the stop rules come
   // after it); null: nobody listens.
   void (*on_iteration)(const IterationReport &report) = nullptr;
+  // The tournament search instead of the full-width one, with limits of its
+  // own (time_limit and min_depth are then not read).
+  int tournament = 0;
+  std::int64_t soft_ms = 0;  // no new iteration starts after about this long; 0 = no limit
+  std::int64_t hard_ms = 0;  // the search never runs longer; 0 = no limit
+  int max_depth = 0;         // iterations at most; 0 = as deep as time allows
 };
 
 struct SearchResult {

@@ -14,6 +14,7 @@
 #include "io/output_mode.h"
 #include "search/ply.h"
 #include "search/stop.h"
+#include "search/tournament.h"
 
 namespace {
 
@@ -348,6 +349,7 @@ void print_summary(double elapsed, int time_limit, long total_nodes, long total_
 }  // namespace
 
 SearchResult think(const SearchRequest &request) {
+  if (request.tournament != 0) return tournament_search(request);
   SearchState &s = search_state;
   PlyState &root = ply_table.ply[0];
   Board &board = *request.board;

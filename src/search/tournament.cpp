@@ -1,0 +1,925 @@
+// The tournament search. Everything it keeps lives in one record of fixed
+// size (the transposition table is allocated once, when the first search
+// needs it); no node allocates.
+#include "search/tournament.h"
+
+#include <algorithm>
+#include <bit>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "board/attacks.h"
+#include "board/bitboards.h"
+#include "board/captures.h"
+#include "board/makemove.h"
+#include "board/men.h"
+#include "board/movegen.h"
+#include "board/notation.h"
+#include "eval/evaluate.h"
+#include "eval/tables.h"
+#include "search/alphabeta.h"
+#include "search/ply.h"
+#include "io/output_mode.h"
+#include "search/think.h"
+
+std::atomic<int> tournament_stop{0};
+
+namespace {
+
+constexpr int INF = 32000;
+constexpr int MATE = 31000;
+constexpr int MATE_BOUND = MATE - 1000;  // scores beyond this are mates
+constexpr int LAST = MAX_PLY - 2;        // deepest ply a node may stand on
+
+inline int kind_of(int code) { return code < 0 ? -code : code; }
+inline int sign_of(int side) { return side == WHITE ? 1 : -1; }
+
+// Exchange values by kind (none, pawn, rook, knight, bishop, queen, king).
+constexpr int VALUE[7] = {0, 100, 500, 320, 330, 950, 20000};
+
+// --- Keys -----------------------------------------------------------------
+
+struct Keys {
+  std::uint64_t piece[64][13];
+  std::uint64_t side;
+  std::uint64_t castle[16];
+};
+
+constexpr Keys make_keys() {
+  Keys k{};
+  std::uint64_t x = 0x9E3779B97F4A7C15ULL;
+  auto next = [&x] {
+    x += 0x9E3779B97F4A7C15ULL;
+    std::uint64_t z = x;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+  };
+  for (auto &square : k.piece)
+    for (auto &code : square) code = next();
+  k.side = next();
+  for (auto &c : k.castle) c = next();
+  return k;
+}
+constexpr Keys KEYS = make_keys();
+
+inline std::uint64_t square_key(int square, int code) {
+  return code == 0 ? 0 : KEYS.piece[square][code + 6];
+}
+
+inline int castle_index(const CastleRights &c) { return c.flag[0] + 2 * c.flag[1] + 4 * c.flag[2] + 8 * c.flag[3]; }
+
+// Placement and side to move: the repetition key.
+std::uint64_t placement_key(const Board &b, int side) {
+  std::uint64_t k = side == BLACK ? KEYS.side : 0;
+  for (int s = 0; s < 64; ++s) k ^= square_key(s, b.sq[s]);
+  return k;
+}
+
+// --- Table ------------------------------------------------------------------
+
+constexpr int BOUND_NONE = 0, BOUND_UPPER_T = 1, BOUND_LOWER_T = 2, BOUND_EXACT_T = 3;
+
+struct Entry {
+  std::uint32_t lock;
+  std::int16_t score;
+  std::uint16_t move;
+  std::int8_t depth;
+  std::uint8_t bound;
+  std::uint8_t generation;
+  std::uint8_t unused;
+};
+static_assert(sizeof(Entry) == 12);
+
+// --- Per-ply frames -----------------------------------------------------------
+
+struct Frame {
+  CastleRights castle;
+  int material = 0;
+  int white_material = 0;
+  int black_material = 0;
+  int side = WHITE;
+  int in_check = 0;
+  int halfmove = 0;
+  int static_eval = 0;
+  std::uint64_t key = 0;  // placement and side
+  MoveRec last{};
+  bool has_last = false;
+  std::uint16_t killer[2] = {0, 0};
+  int scores[MAX_MOVES];
+};
+
+struct Tournament {
+  std::unique_ptr<Entry[]> table;
+  std::uint64_t table_mask = 0;
+  int table_size_setting = -1;
+  std::uint8_t generation = 0;
+
+  Frame frame[MAX_PLY];
+  MoveRec pv[MAX_PLY][MAX_PLY];
+  int pv_length[MAX_PLY];
+  int history[2][64][64];
+  Men men;
+
+  // Positions of the game before the root (oldest first), then the path.
+  std::uint64_t seen[HISTORY_SIZE + MAX_PLY + 2];
+  int history_count = 0;
+
+  long nodes = 0;
+  int root_depth = 1;
+  // The last search's line and time, for its result.
+  MoveRec line[MAX_PLY];
+  int line_length = 0;
+  std::int64_t elapsed = 0;
+  bool aborted = false;
+  std::chrono::steady_clock::time_point start;
+  std::int64_t hard_ms = 0;
+  int reduction[64][64];
+};
+
+Tournament t;
+
+std::int64_t elapsed_ms() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t.start).count();
+}
+
+void ensure_table(int hash_size) {
+  int n = hash_size <= 0 ? 10 : std::min(hash_size, 16);
+  if (t.table && t.table_size_setting == n) return;
+  std::uint64_t bytes = std::uint64_t{1} << (n + 10);
+  std::uint64_t entries = std::bit_floor(bytes / sizeof(Entry));
+  t.table = std::make_unique<Entry[]>(entries);
+  t.table_mask = entries - 1;
+  t.table_size_setting = n;
+}
+
+inline std::uint64_t table_key(const Frame &f) { return f.key ^ KEYS.castle[castle_index(f.castle)]; }
+
+// Mate scores are kept as distances from the node, not from the root.
+inline int score_to_table(int s, int ply) { return s > MATE_BOUND ? s + ply : (s < -MATE_BOUND ? s - ply : s); }
+inline int score_from_table(int s, int ply) { return s > MATE_BOUND ? s - ply : (s < -MATE_BOUND ? s + ply : s); }
+
+Entry *probe(std::uint64_t key) {
+  Entry &e = t.table[key & t.table_mask];
+  return e.lock == static_cast<std::uint32_t>(key >> 32) && e.bound != BOUND_NONE ? &e : nullptr;
+}
+
+void store(std::uint64_t key, int depth, int score, int bound, std::uint16_t move, int ply) {
+  Entry &e = t.table[key & t.table_mask];
+  const auto lock = static_cast<std::uint32_t>(key >> 32);
+  if (e.lock == lock && move == 0) move = e.move;
+  if (e.lock != lock && e.generation == t.generation && e.depth > depth + 2 && bound != BOUND_EXACT_T) return;
+  e.lock = lock;
+  e.score = static_cast<std::int16_t>(score_to_table(score, ply));
+  e.move = move;
+  e.depth = static_cast<std::int8_t>(std::clamp(depth, -1, 120));
+  e.bound = static_cast<std::uint8_t>(bound);
+  e.generation = t.generation;
+}
+
+// --- Moves -------------------------------------------------------------------
+
+inline int from_square(const MoveRec &m) { return m.from_row * 8 + m.from_file; }
+inline int to_square(const MoveRec &m) { return m.to_row * 8 + m.to_file; }
+inline std::uint16_t encode(const MoveRec &m) {
+  return static_cast<std::uint16_t>(from_square(m) | to_square(m) << 6 | kind_of(m.promote) << 12);
+}
+
+inline int captured_on(const Board &b, const MoveRec &m) {
+  return m.ep != 0 ? b.sq[m.from_row * 8 + m.to_file] : b.sq[to_square(m)];
+}
+inline bool is_quiet(const Board &b, const MoveRec &m) { return captured_on(b, m) == 0 && m.promote == 0; }
+
+std::uint64_t attackers_to(const Men &men, int sq, std::uint64_t occupied) {
+  const std::uint64_t rooks = men_of(men, ROOK) | men_of(men, -ROOK) | men_of(men, QUEEN) | men_of(men, -QUEEN);
+  const std::uint64_t bishops = men_of(men, BISHOP) | men_of(men, -BISHOP) | men_of(men, QUEEN) | men_of(men, -QUEEN);
+  std::uint64_t a = (pawn_attacks(square_bit(sq), BLACK) & men_of(men, PAWN)) |
+                    (pawn_attacks(square_bit(sq), WHITE) & men_of(men, -PAWN)) |
+                    (ATTACKS.knight[sq] & (men_of(men, KNIGHT) | men_of(men, -KNIGHT))) |
+                    (ATTACKS.king[sq] & (men_of(men, KING) | men_of(men, -KING)));
+  for (int d = 0; d < 4; ++d) a |= ray_attacks(sq, d, occupied) & rooks;
+  for (int d = 4; d < 8; ++d) a |= ray_attacks(sq, d, occupied) & bishops;
+  return a & occupied;
+}
+
+int see(const Board &b, const Men &men, const MoveRec &m, int side) {
+  const int from = from_square(m), to = to_square(m);
+  std::uint64_t occupied = (men.side[0] | men.side[1]) ^ square_bit(from);
+  int gain[40];
+  gain[0] = VALUE[kind_of(captured_on(b, m))];
+  if (m.ep != 0) occupied ^= square_bit(m.from_row * 8 + m.to_file);
+  int on_square = m.promote != 0 ? VALUE[kind_of(m.promote)] : VALUE[kind_of(b.sq[from])];
+  if (m.promote != 0) gain[0] += VALUE[kind_of(m.promote)] - VALUE[PAWN];
+  int mover = opponent(side);
+  int d = 0;
+  std::uint64_t attackers = attackers_to(men, to, occupied);
+  while (d < 38) {
+    const std::uint64_t own = attackers & side_men(men, mover);
+    if (own == 0) break;
+    int best_sq = -1, best_kind = 7;
+    for (int k : {PAWN, KNIGHT, BISHOP, ROOK, QUEEN, KING}) {
+      const std::uint64_t set = own & men_of(men, sign_of(mover) * k);
+      if (set != 0) {
+        best_sq = std::countr_zero(set);
+        best_kind = k;
+        break;
+      }
+    }
+    ++d;
+    gain[d] = on_square - gain[d - 1];
+    if (std::max(-gain[d - 1], gain[d]) < 0) break;
+    on_square = VALUE[best_kind];
+    occupied ^= square_bit(best_sq);
+    attackers = attackers_to(men, to, occupied);
+    mover = opponent(mover);
+  }
+  while (d > 0) {
+    gain[d - 1] = -std::max(-gain[d - 1], gain[d]);
+    --d;
+  }
+  return gain[0];
+}
+
+// Plays the move on the Board and the men and returns the placement key after it.
+std::uint64_t play(Board &b, MoveRec &m, int side, std::uint64_t key) {
+  int squares[4];
+  int n = 0;
+  if (m.castle != 0) {
+    const int row = side == WHITE ? 56 : 0;
+    squares[0] = row + 4;
+    squares[1] = row + (m.castle == 1 ? 7 : 0);
+    squares[2] = row + (m.castle == 1 ? 6 : 2);
+    squares[3] = row + (m.castle == 1 ? 5 : 3);
+    n = 4;
+  } else {
+    squares[n++] = from_square(m);
+    squares[n++] = to_square(m);
+    if (m.ep != 0) squares[n++] = m.from_row * 8 + m.to_file;
+  }
+  int before[4];
+  for (int i = 0; i < n; ++i) before[i] = b.sq[squares[i]];
+  make_move(b, t.men, &m, side);
+  for (int i = 0; i < n; ++i) key ^= square_key(squares[i], before[i]) ^ square_key(squares[i], b.sq[squares[i]]);
+  return key ^ KEYS.side;
+}
+
+bool king_attacked(int side) {
+  const std::uint64_t king = men_of(t.men, sign_of(side) * KING);
+  if (king == 0) return false;
+  return square_attacked(t.men, opponent(side), std::countr_zero(king), t.men.side[0] | t.men.side[1]);
+}
+
+// Sets up frame ply + 1 after `m` (made, captured piece known) by the side of frame ply.
+void enter(int ply, const MoveRec &m, int moving_kind, std::uint64_t key) {
+  const Frame &p = t.frame[ply];
+  Frame &c = t.frame[ply + 1];
+  const int taken = eval_tables.piece_value[kind_of(m.captured)];
+  const int gain = m.promote != 0 ? eval_tables.piece_value[kind_of(m.promote)] - 1 : 0;
+  c.side = opponent(p.side);
+  c.material = p.material - taken + gain;
+  if (p.side == WHITE) {
+    c.white_material = p.white_material + gain;
+    c.black_material = p.black_material - taken;
+  } else {
+    c.black_material = p.black_material + gain;
+    c.white_material = p.white_material - taken;
+  }
+  c.castle = rights_after(p.castle, m);
+  c.last = m;
+  c.has_last = true;
+  c.halfmove = (moving_kind == PAWN || m.captured != 0) ? 0 : p.halfmove + 1;
+  c.key = key;
+  c.in_check = king_attacked(c.side) ? 1 : 0;
+  c.killer[0] = c.killer[1] = 0;
+  t.seen[t.history_count + ply + 1] = key;
+}
+
+int evaluate(const Board &b, const Frame &f) {
+  EvalNode node;
+  node.castle = f.castle;
+  node.material = f.material;
+  node.white_material = f.white_material;
+  node.black_material = f.black_material;
+  return defsc(f.side, b, t.men, node);
+}
+
+bool has_pieces(const Board &b, int side) {
+  return piece_count(b, side, ROOK) + piece_count(b, side, KNIGHT) + piece_count(b, side, BISHOP) +
+             piece_count(b, side, QUEEN) >
+         0;
+}
+
+bool repeated(int ply) {
+  const Frame &f = t.frame[ply];
+  const int index = t.history_count + ply;
+  const int back = std::min(f.halfmove, index);
+  for (int k = 4; k <= back; k += 2)
+    if (t.seen[index - k] == f.key) return true;
+  return false;
+}
+
+int generate(Board &b, int ply) {
+  const Frame &f = t.frame[ply];
+  const int rights = f.side == WHITE ? 0 : 2;
+  return gen_moves(b, t.men, f.side, f.castle.flag[rights], f.castle.flag[rights + 1], f.has_last ? &f.last : nullptr,
+                   f.in_check, ply);
+}
+
+// Ordering scores: the table's move, winning and even captures by victim and
+// attacker, killers, quiet moves by history, losing captures last.
+void score_moves(const Board &b, int ply, int count, std::uint16_t table_move) {
+  Frame &f = t.frame[ply];
+  MoveRec *list = ply_moves(ply);
+  const int side_index = f.side - 1;
+  for (int i = 0; i < count; ++i) {
+    const MoveRec &m = list[i];
+    const std::uint16_t code = encode(m);
+    int s;
+    if (code == table_move) {
+      s = 1 << 30;
+    } else if (!is_quiet(b, m)) {
+      const int victim = VALUE[kind_of(captured_on(b, m))] + (m.promote != 0 ? VALUE[kind_of(m.promote)] : 0);
+      const int attacker = kind_of(b.sq[from_square(m)]);
+      const int x = see(b, t.men, m, f.side);
+      s = (x >= 0 ? (1 << 28) : -(1 << 20)) + victim * 8 - VALUE[attacker] / 100;
+      if (m.promote != 0 && kind_of(m.promote) != QUEEN) s = -(1 << 21);
+    } else if (code == f.killer[0]) {
+      s = (1 << 27);
+    } else if (code == f.killer[1]) {
+      s = (1 << 27) - 1;
+    } else {
+      s = t.history[side_index][from_square(m)][to_square(m)];
+    }
+    f.scores[i] = s;
+  }
+}
+
+// Brings the best-scored move of entries i.. to entry i.
+void pick(int ply, int count, int i) {
+  Frame &f = t.frame[ply];
+  MoveRec *list = ply_moves(ply);
+  int best = i;
+  for (int k = i + 1; k < count; ++k)
+    if (f.scores[k] > f.scores[best]) best = k;
+  if (best != i) {
+    std::swap(list[i], list[best]);
+    std::swap(f.scores[i], f.scores[best]);
+  }
+}
+
+void take_line(int ply, const MoveRec &m) {
+  t.pv[ply][0] = m;
+  const int n = ply + 1 < MAX_PLY ? t.pv_length[ply + 1] : 0;
+  for (int k = 0; k < n && k + 1 < MAX_PLY; ++k) t.pv[ply][k + 1] = t.pv[ply + 1][k];
+  t.pv_length[ply] = std::min(n + 1, MAX_PLY - 1);
+}
+
+void reward(int ply, const MoveRec &m, int depth, const Board &b) {
+  (void)b;
+  Frame &f = t.frame[ply];
+  const std::uint16_t code = encode(m);
+  if (f.killer[0] != code) {
+    f.killer[1] = f.killer[0];
+    f.killer[0] = code;
+  }
+  int &h = t.history[f.side - 1][from_square(m)][to_square(m)];
+  h += depth * depth;
+  if (h > (1 << 24)) {
+    for (auto &side : t.history)
+      for (auto &from : side)
+        for (int &v : from) v /= 2;
+  }
+}
+
+// --- Quiescence ------------------------------------------------------------------
+
+int quiesce(Board &b, int alpha, int beta, int ply) {
+  t.pv_length[ply] = 0;
+  if (tournament_time_up()) return 0;
+  ++t.nodes;
+  Frame &f = t.frame[ply];
+  if (insufficient_material(b, f.material) != 0) return 0;
+  if (ply >= LAST) return evaluate(b, f);
+
+  int best = -INF;
+  int count;
+  if (f.in_check != 0) {
+    count = generate(b, ply);
+    if (count == 0) return -MATE + ply;
+  } else {
+    best = evaluate(b, f);
+    if (best >= beta) return best;
+    if (best > alpha) alpha = best;
+    count = gen_captures(b, t.men, f.side, f.has_last ? &f.last : nullptr, ply);
+    if (count == 0) return best;
+  }
+  score_moves(b, ply, count, 0);
+  MoveRec *list = ply_moves(ply);
+  for (int i = 0; i < count; ++i) {
+    pick(ply, count, i);
+    MoveRec &m = list[i];
+    if (f.in_check == 0) {
+      // Captures that lose material are not tried; nor those that cannot
+      // bring the score near alpha even when they win their victim.
+      if (f.scores[i] < 0) continue;
+      const int victim = VALUE[kind_of(captured_on(b, m))];
+      if (m.promote == 0 && best + victim + 200 <= alpha) continue;
+    }
+    const int moving_kind = m.castle != 0 ? KING : kind_of(b.sq[from_square(m)]);
+    const std::uint64_t key = play(b, m, f.side, f.key);
+    enter(ply, m, moving_kind, key);
+    const int score = -quiesce(b, -beta, -alpha, ply + 1);
+    unmake_move(b, t.men, &m, f.side);
+    if (t.aborted) return 0;
+    if (score > best) {
+      best = score;
+      if (score > alpha) {
+        alpha = score;
+        take_line(ply, m);
+        if (score >= beta) break;
+      }
+    }
+  }
+  return best;
+}
+
+// --- The tree ----------------------------------------------------------------------
+
+int search(Board &b, int alpha, int beta, int depth, int ply, bool null_allowed) {
+  const bool pv_node = beta - alpha > 1;
+  Frame &f = t.frame[ply];
+  t.pv_length[ply] = 0;
+  if (depth <= 0) return quiesce(b, alpha, beta, ply);
+  if (tournament_time_up()) return 0;
+  ++t.nodes;
+
+  if (ply > 0) {
+    if (insufficient_material(b, f.material) != 0 || f.halfmove >= 100 || repeated(ply)) return 0;
+    // No line from here can beat a mate already found nearer the root.
+    alpha = std::max(alpha, -MATE + ply);
+    beta = std::min(beta, MATE - ply - 1);
+    if (alpha >= beta) return alpha;
+  }
+  if (ply >= LAST) return evaluate(b, f);
+
+  const std::uint64_t key = table_key(f);
+  std::uint16_t table_move = 0;
+  if (const Entry *e = probe(key)) {
+    table_move = e->move;
+    const int s = score_from_table(e->score, ply);
+    if (!pv_node && e->depth >= depth &&
+        (e->bound == BOUND_EXACT_T || (e->bound == BOUND_LOWER_T && s >= beta) ||
+         (e->bound == BOUND_UPPER_T && s <= alpha)))
+      return s;
+  }
+
+  const bool in_check = f.in_check != 0;
+  int eval = in_check ? -INF : evaluate(b, f);
+  f.static_eval = eval;
+
+  if (!pv_node && !in_check) {
+    // Reverse futility: far above beta near the leaves, the move to come
+    // will hardly lose it all.
+    if (depth <= 6 && eval - 85 * depth >= beta && std::abs(beta) < MATE_BOUND) return eval;
+    // Null move: passing and still failing high; not where zugzwang rules
+    // (only king and pawns for the side to move).
+    if (null_allowed && depth >= 2 && eval >= beta && has_pieces(b, f.side) && ply + 1 < LAST) {
+      const int r = 3 + depth / 4 + std::min((eval - beta) / 200, 2);
+      Frame &c = t.frame[ply + 1];
+      c.castle = f.castle;
+      c.material = f.material;
+      c.white_material = f.white_material;
+      c.black_material = f.black_material;
+      c.side = opponent(f.side);
+      c.has_last = false;
+      c.in_check = 0;
+      c.halfmove = 0;
+      c.key = f.key ^ KEYS.side;
+      c.killer[0] = c.killer[1] = 0;
+      t.seen[t.history_count + ply + 1] = c.key;
+      const int s = -search(b, -beta, -beta + 1, depth - 1 - r, ply + 1, false);
+      if (t.aborted) return 0;
+      if (s >= beta) return s > MATE_BOUND ? beta : s;
+    }
+  }
+
+  // Internal deepening: a line of the node's own when the table has no move.
+  if (table_move == 0 && pv_node && depth >= 4) {
+    search(b, alpha, beta, depth - 2, ply, false);
+    if (t.aborted) return 0;
+    if (const Entry *e = probe(key)) table_move = e->move;
+  }
+
+  const int count = generate(b, ply);
+  if (count == 0) return in_check ? -MATE + ply : 0;
+  score_moves(b, ply, count, table_move);
+  MoveRec *list = ply_moves(ply);
+
+  const int original_alpha = alpha;
+  int best = -INF;
+  MoveRec best_move = list[0];
+  int searched = 0;
+  for (int i = 0; i < count; ++i) {
+    pick(ply, count, i);
+    MoveRec &m = list[i];
+    const bool quiet = is_quiet(b, m);
+    const int moving_kind = m.castle != 0 ? KING : kind_of(b.sq[from_square(m)]);
+    const std::uint64_t key_after = play(b, m, f.side, f.key);
+    enter(ply, m, moving_kind, key_after);
+    const bool gives_check = t.frame[ply + 1].in_check != 0;
+
+    // Futility near the leaves: a quiet move that cannot lift the score to alpha.
+    if (!pv_node && !in_check && !gives_check && quiet && searched > 0 && depth <= 3 && best > -MATE_BOUND &&
+        eval + 90 + 110 * depth <= alpha) {
+      unmake_move(b, t.men, &m, f.side);
+      continue;
+    }
+    // Late quiet moves of a non-principal node near the leaves are not tried.
+    if (!pv_node && !in_check && !gives_check && quiet && depth <= 3 && searched >= 4 + depth * depth * 2 &&
+        best > -MATE_BOUND) {
+      unmake_move(b, t.men, &m, f.side);
+      continue;
+    }
+
+    const int extension = gives_check && ply < 2 * t.root_depth ? 1 : 0;
+    const int new_depth = depth - 1 + extension;
+    int score;
+    if (searched == 0) {
+      score = -search(b, -beta, -alpha, new_depth, ply + 1, true);
+    } else {
+      int r = 0;
+      if (depth >= 3 && quiet && !in_check && !gives_check && f.scores[i] < (1 << 27) - 1) {
+        r = t.reduction[std::min(depth, 63)][std::min(searched, 63)];
+        if (pv_node) r -= 1;
+        r = std::clamp(r, 0, new_depth - 1);
+      }
+      score = -search(b, -alpha - 1, -alpha, new_depth - r, ply + 1, true);
+      if (!t.aborted && score > alpha && r > 0) score = -search(b, -alpha - 1, -alpha, new_depth, ply + 1, true);
+      if (!t.aborted && score > alpha && score < beta) score = -search(b, -beta, -alpha, new_depth, ply + 1, true);
+    }
+    unmake_move(b, t.men, &m, f.side);
+    if (t.aborted) return 0;
+    ++searched;
+
+    if (score > best) {
+      best = score;
+      best_move = m;
+      if (score > alpha) {
+        alpha = score;
+        take_line(ply, m);
+        if (score >= beta) {
+          if (quiet) reward(ply, m, depth, b);
+          break;
+        }
+      }
+    }
+  }
+  if (searched == 0) return alpha;  // every move pruned (never at a node in check)
+  const int bound = best >= beta ? BOUND_LOWER_T : (best > original_alpha ? BOUND_EXACT_T : BOUND_UPPER_T);
+  store(key, depth, best, bound, encode(best_move), ply);
+  return best;
+}
+
+// --- The root ------------------------------------------------------------------------
+
+struct RootResult {
+  int score = -INF;
+  MoveRec move{};
+  bool has_move = false;
+};
+
+RootResult search_root(Board &b, int depth, int alpha, int beta, int count) {
+  Frame &f = t.frame[0];
+  MoveRec *list = ply_moves(0);
+  RootResult result;
+  int searched = 0;
+  const int original_alpha = alpha;
+  t.pv_length[0] = 0;
+  for (int i = 0; i < count; ++i) {
+    MoveRec &m = list[i];
+    const bool quiet = is_quiet(b, m);
+    const int moving_kind = m.castle != 0 ? KING : kind_of(b.sq[from_square(m)]);
+    const std::uint64_t key_after = play(b, m, f.side, f.key);
+    enter(0, m, moving_kind, key_after);
+    const bool gives_check = t.frame[1].in_check != 0;
+    const int new_depth = depth - 1 + (gives_check ? 1 : 0);
+    int score;
+    if (searched == 0) {
+      score = -search(b, -beta, -alpha, new_depth, 1, true);
+    } else {
+      int r = 0;
+      if (depth >= 3 && quiet && !gives_check && f.in_check == 0 && searched >= 3)
+        r = std::clamp(t.reduction[std::min(depth, 63)][std::min(searched, 63)] - 1, 0, new_depth - 1);
+      score = -search(b, -alpha - 1, -alpha, new_depth - r, 1, true);
+      if (!t.aborted && score > alpha && r > 0) score = -search(b, -alpha - 1, -alpha, new_depth, 1, true);
+      if (!t.aborted && score > alpha && score < beta) score = -search(b, -beta, -alpha, new_depth, 1, true);
+    }
+    unmake_move(b, t.men, &m, f.side);
+    if (t.aborted) break;
+    ++searched;
+    if (score > result.score) {
+      result.score = score;
+      if (score > alpha || searched == 1) {
+        result.move = m;
+        result.has_move = true;
+        take_line(0, m);
+      }
+      if (score > alpha) {
+        alpha = score;
+        if (quiet) reward(0, m, depth, b);
+        // The new best goes first for the next iteration.
+        MoveRec held = m;
+        for (int k = i; k > 0; --k) list[k] = list[k - 1];
+        list[0] = held;
+        if (score >= beta) break;
+      }
+    }
+  }
+  if (!t.aborted && result.has_move) {
+    const int bound =
+        result.score >= beta ? BOUND_LOWER_T : (result.score > original_alpha ? BOUND_EXACT_T : BOUND_UPPER_T);
+    store(table_key(f), depth, result.score, bound, encode(result.move), 0);
+  }
+  return result;
+}
+
+// The root's game history: the positions since the last irreversible move,
+// replayed backwards from the history slot of the move to be played.
+void load_history(const Board &board, int slot, int root_side) {
+  t.history_count = 0;
+  std::uint64_t keys[HISTORY_SIZE + 1];
+  int n = 0;
+  if (slot > 0) {
+    Board scratch = board;
+    if (slot > HISTORY_SIZE) slot = HISTORY_SIZE;
+    int side = root_side;
+    for (int k = slot - 1; k >= 0; --k) {
+      const MoveRec &m = game_history[static_cast<std::size_t>(k)];
+      if (m.from_file < 0 || m.from_file > 7 || m.to_file < 0 || m.to_file > 7 || m.from_row < 0 ||
+          m.from_row > 7 || m.to_row < 0 || m.to_row > 7)
+        break;
+      if (m.castle != 0 || m.ep != 0 || m.captured != 0 || m.promote != 0) break;
+      const int piece = at(scratch, m.to_file, m.to_row);
+      if (piece == PAWN || piece == -PAWN || piece == 0) break;
+      const int mover = k % 2 == 0 ? WHITE : BLACK;
+      unmake_move(scratch, &m, mover);
+      side = mover;
+      keys[n++] = placement_key(scratch, side);
+      if (n >= HISTORY_SIZE) break;
+    }
+  }
+  for (int i = n - 1; i >= 0; --i) t.seen[t.history_count++] = keys[i];
+}
+
+void print_line(const MoveRec *line, int length) {
+  for (int k = 0; k < length; ++k) {
+    print_coord(&line[k]);
+    std::fputs(k % 2 == 1 ? "  " : " ", stdout);
+  }
+}
+
+}  // namespace
+
+bool tournament_time_up() {
+  if (t.aborted) return true;
+  if (tournament_stop.load(std::memory_order_relaxed) != 0) {
+    t.aborted = true;
+    return true;
+  }
+  if ((t.nodes & 1023) == 0 && t.hard_ms > 0 && elapsed_ms() >= t.hard_ms) t.aborted = true;
+  return t.aborted;
+}
+
+int exchange_value(const Board &board, const MoveRec &move, int side) {
+  Men men;
+  men_from_board(men, board);
+  return see(board, men, move, side);
+}
+
+MoveTime tournament_move_time(std::int64_t remaining_ms, std::int64_t increment_ms, int moves_to_go) {
+  MoveTime time;
+  if (remaining_ms <= 0) remaining_ms = 100;
+  const std::int64_t moves = moves_to_go > 0 ? std::min(moves_to_go, 30) : 30;
+  // Room for the interface's and the process's own delays.
+  const std::int64_t reserve = std::min<std::int64_t>(remaining_ms / 4, 300);
+  const std::int64_t usable = remaining_ms - reserve;
+  time.soft_ms = usable / moves + increment_ms * 4 / 5;
+  time.hard_ms = std::min(usable / (moves_to_go == 1 ? 1 : 4), time.soft_ms * 4);
+  time.soft_ms = std::min(time.soft_ms, time.hard_ms);
+  if (time.soft_ms < 5) time.soft_ms = 5;
+  if (time.hard_ms < 10) time.hard_ms = 10;
+  return time;
+}
+
+SearchResult tournament_search(const SearchRequest &request) {
+  open_root(request);
+  TournamentRequest limits;
+  limits.soft_ms = request.soft_ms;
+  limits.hard_ms = request.hard_ms;
+  limits.max_depth = request.max_depth;
+  limits.history_slot = request.history_slot;
+  limits.hash_size = request.hash_size;
+  limits.post = request.post;
+  limits.xboard = output_mode == OutputMode::xboard ? 1 : 0;
+  SearchResult r;
+  r.move = tournament_think(*request.board, limits);
+  r.score = r.move.score;
+  r.mate = r.move.mate;
+  r.root_eval = search_state.root_eval;
+  r.pv_length = std::min(t.line_length, PV_ROOM - 1);
+  for (int k = 0; k < r.pv_length; ++k) r.pv[k] = t.line[k];
+  r.depth = search_state.search_depth_reached;
+  r.nodes = t.nodes;
+  r.elapsed = static_cast<double>(t.elapsed) / 100.0;
+  PlyState &root = ply_table.ply[0];
+  free_list(root.lists);
+  root.last_move = nullptr;
+  return r;
+}
+
+MoveRec tournament_think(Board &board, const TournamentRequest &request) {
+  SearchState &s = search_state;
+  PlyState &root = ply_table.ply[0];
+  const bool console = request.xboard == 0;
+  tournament_stop.store(0);
+  t.line_length = 0;
+  t.elapsed = 0;
+  t.aborted = false;
+  t.nodes = 0;
+  t.start = std::chrono::steady_clock::now();
+  t.hard_ms = request.hard_ms;
+  ensure_table(request.hash_size);
+  ++t.generation;
+  if (t.reduction[2][2] == 0) {
+    for (int d = 1; d < 64; ++d)
+      for (int m = 1; m < 64; ++m)
+        t.reduction[d][m] = static_cast<int>(0.75 + std::log(d) * std::log(m) / 2.25);
+  }
+  for (auto &side : t.history)
+    for (auto &from : side)
+      for (int &v : from) v /= 8;
+
+  count_pieces(board);
+  count_pawn_files(board);
+  clear_attack_counts();
+  men_from_board(t.men, board);
+
+  Frame &f = t.frame[0];
+  f.side = root.side;
+  f.castle = root.castle;
+  f.white_material = material(WHITE, board);
+  f.black_material = material(BLACK, board);
+  f.material = f.white_material + f.black_material;
+  root.white_material = f.white_material;
+  root.black_material = f.black_material;
+  root.material = f.material;
+  f.in_check = in_check(board, root.side) != 0 ? 1 : 0;
+  f.has_last = root.last_move != nullptr;
+  if (f.has_last) f.last = *root.last_move;
+  f.key = placement_key(board, root.side);
+  f.killer[0] = f.killer[1] = 0;
+  load_history(board, request.history_slot, root.side);
+  f.halfmove = t.history_count;
+  t.seen[t.history_count] = f.key;
+
+  MoveRec none{-1, -1, -1, -1, EMPTY_MOVE_SCORE, 0, 0, 0, 0, 0, 0, 0};
+  int count = 0;
+  if (insufficient_material(board, f.material) == 0) count = generate(board, 0);
+  if (console) std::printf("[%d Move%s]  ", count, count > 1 ? "s" : "");
+
+  s.root_eval = defsc(root.side, board, t.men, eval_node(root));
+  std::printf(console ? "\nCurrent Position=%.2f" : "Current Position=%.2f\n", s.root_eval * 0.01);
+  s.search_depth_reached = 0;
+  if (count == 0) {
+    if (console) std::fputs("\n", stdout);
+    return none;
+  }
+
+  MoveRec *list = ply_moves(0);
+  for (int i = 0; i < count; ++i) list[i].captured = captured_on(board, list[i]);
+  {
+    std::uint16_t table_move = 0;
+    if (const Entry *e = probe(table_key(f))) table_move = e->move;
+    score_moves(board, 0, count, table_move);
+    for (int i = 0; i < count; ++i) pick(0, count, i);
+  }
+
+  MoveRec best = list[0];
+  int best_score = 0;
+  MoveRec line[MAX_PLY];
+  int line_length = 0;
+  int previous_score = 0;
+  int changes = 0;
+  int depth = 0;
+  const int max_depth = request.max_depth > 0 ? std::min(request.max_depth, LAST - 1) : LAST - 1;
+  long total_nodes = 0;
+  std::int64_t elapsed = 0;
+
+  for (int d = 1; d <= max_depth; ++d) {
+    if (console) std::printf("\n{L%d}  ", d);
+    int alpha = -INF, beta = INF, window = 30;
+    if (d >= 5 && std::abs(previous_score) < MATE_BOUND) {
+      alpha = previous_score - window;
+      beta = previous_score + window;
+    }
+    t.root_depth = d;
+    // The last best move goes first.
+    for (int i = 0; i < count; ++i) {
+      if (moves_equal(&list[i], &best) != 0) {
+        for (int k = i; k > 0; --k) list[k] = list[k - 1];
+        list[0] = best;
+        break;
+      }
+    }
+    RootResult r;
+    for (;;) {
+      r = search_root(board, d, alpha, beta, count);
+      if (t.aborted) break;
+      if (r.score <= alpha) {
+        alpha = std::max(-INF, r.score - window);
+        window *= 2;
+      } else if (r.score >= beta) {
+        beta = std::min(INF, r.score + window);
+        window *= 2;
+      } else {
+        break;
+      }
+      if (window > 500) {
+        alpha = -INF;
+        beta = INF;
+      }
+    }
+    elapsed = elapsed_ms();
+    // An unfinished iteration counts only when it found a move better than
+    // the last finished one's, which it searched first.
+    if (t.aborted && !(r.has_move && (depth == 0 || moves_equal(&r.move, &best) == 0))) break;
+    if (moves_equal(&r.move, &best) == 0 && d > 1) ++changes;
+    best = r.move;
+    best_score = r.score;
+    line_length = std::min(t.pv_length[0], MAX_PLY - 1);
+    for (int k = 0; k < line_length; ++k) line[k] = t.pv[0][k];
+    if (line_length == 0) {
+      line[0] = best;
+      line_length = 1;
+    }
+    depth = t.aborted ? std::max(depth, d - 1) : d;
+    total_nodes = t.nodes;
+
+    const int relative = best_score > MATE_BOUND || best_score < -MATE_BOUND ? best_score : best_score - s.root_eval;
+    if (console) {
+      printmove(&best);
+      if (best_score > MATE_BOUND) std::printf(" (Mate %d ply)  ", MATE - best_score);
+      else if (best_score < -MATE_BOUND) std::printf(" (Mated %d ply) ", MATE + best_score);
+      else std::printf(" (%.2f)", relative * 0.01);
+      std::printf("  Nodes=%ld  [%.2fs]", t.nodes, elapsed * 0.001);
+    } else if (request.post != 0) {
+      std::printf("%d %d %d %ld ", d, relative, static_cast<int>(elapsed / 10), t.nodes);
+      print_line(line, line_length);
+      std::fputs("\n", stdout);
+    }
+    if (t.aborted) break;
+    if (count == 1) break;
+    if (best_score > MATE_BOUND && MATE - best_score <= d) break;
+    if (request.soft_ms > 0) {
+      // More time while the best move keeps changing or the score falls.
+      double factor = 1.0;
+      if (changes > 0 && d > 4) factor += 0.3 * std::min(changes, 3);
+      if (d > 4 && best_score < previous_score - 25) factor += best_score < previous_score - 60 ? 0.8 : 0.4;
+      if (elapsed > request.soft_ms * factor * 0.6) break;
+    }
+    changes = changes > 0 ? changes - 1 : 0;
+    previous_score = best_score;
+  }
+  if (depth == 0) depth = 1;
+  s.search_depth_reached = depth;
+
+  MoveRec result = best;
+  result.captured = captured_on(board, best);
+  result.table_mark = 0;
+  if (best_score > MATE_BOUND) {
+    result.mate = 1;
+    result.score = 50000000 - (MATE - best_score);
+  } else if (best_score < -MATE_BOUND) {
+    result.mate = -1;
+    result.score = -(50000000 - (MATE + best_score));
+  } else {
+    result.mate = 0;
+    result.score = best_score - s.root_eval;
+  }
+  for (int k = 0; k < line_length; ++k) t.line[k] = line[k];
+  t.line_length = line_length;
+  t.elapsed = elapsed;
+  if (console) {
+    std::fputs("\n", stdout);
+    print_duration(static_cast<double>(elapsed) / 100.0);
+    std::printf("\nNodes=%ld\n", total_nodes);
+    std::fputs("\nPV : ", stdout);
+    print_line(line, line_length);
+    std::fputs("\n", stdout);
+  }
+  return result;
+}
