@@ -694,6 +694,13 @@ bool tournament_time_up() {
   return t.aborted;
 }
 
+long tournament_nodes() { return t.nodes; }
+
+void tournament_new_game() {
+  if (t.table) std::fill_n(t.table.get(), t.table_mask + 1, Entry{});
+  std::memset(t.history, 0, sizeof t.history);
+}
+
 int exchange_value(const Board &board, const MoveRec &move, int side) {
   Men men;
   men_from_board(men, board);

@@ -41,6 +41,12 @@ MoveRec tournament_think(Board &board, const TournamentRequest &request);
 // request's limits, and its result in the search's result record.
 SearchResult tournament_search(const SearchRequest &request);
 
+// Nodes of the last search (quiescence included).
+long tournament_nodes();
+
+// Forgets what earlier searches left: the table and the move history.
+void tournament_new_game();
+
 // The static exchange value of a capture (or any move) for the side that
 // makes it, in hundredths of a pawn: what it wins when both sides take back
 // on its square with their cheapest men as long as that pays.

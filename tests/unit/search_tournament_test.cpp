@@ -1,0 +1,126 @@
+// The tournament search: the static exchange value its ordering and
+// quiescence prune by, the time it takes per move, and its answers on
+// positions with a known result (depth-limited, so they repeat exactly).
+#include <gtest/gtest.h>
+
+#include "board/movegen.h"
+#include "search/alphabeta.h"
+#include "search/tournament.h"
+#include "unit/search_setup.h"
+
+namespace {
+
+MoveRec move_of(int ff, int fr, int tf, int tr, int ep = 0) {
+  MoveRec m{};
+  m.from_file = ff;
+  m.from_row = fr;
+  m.to_file = tf;
+  m.to_row = tr;
+  m.ep = ep;
+  return m;
+}
+
+// Squares as (file, row) with row 0 = rank 8.
+TEST(TournamentExchange, CapturesWinWhatTheTakingBackLeaves) {
+  struct Case {
+    const char *fen;
+    MoveRec move;
+    int value;
+    const char *what;
+  } cases[] = {
+      {"4k3/8/3p4/4n3/3P4/8/8/4K3 w - - 0 1", move_of(3, 4, 4, 3), 320 - 100, "pawn takes a knight a pawn guards"},
+      {"4k3/8/3p4/4p3/8/8/8/4KQ2 w - - 0 1", move_of(5, 7, 4, 3), 100 - 950, "queen takes a guarded pawn"},
+      {"4k3/8/8/4p3/8/8/8/4KQ2 w - - 0 1", move_of(5, 7, 4, 3), 100, "queen takes a loose pawn"},
+      // The rook behind the first one counts once the first has taken.
+      {"4r1k1/4r3/8/8/8/8/4R3/4R1K1 w - - 0 1", move_of(4, 6, 4, 1), 500, "doubled rooks against doubled rooks"},
+      {"6k1/4r3/8/8/8/8/4R3/6K1 w - - 0 1", move_of(4, 6, 4, 1), 500, "rook takes a loose rook"},
+      // A defender that is pinned to nothing still takes back: the pawn's guard.
+      {"4k3/8/8/2p5/3b4/4P3/8/4K3 w - - 0 1", move_of(4, 5, 3, 4), 330 - 100, "pawn takes a bishop a pawn guards"},
+      {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", move_of(4, 3, 3, 2, -1), 100, "en passant"},
+  };
+  for (const Case &c : cases) {
+    SearchPosition p;
+    ASSERT_TRUE(load(p, c.fen)) << c.fen;
+    EXPECT_EQ(exchange_value(p.board(), c.move, p.fen.side_to_move), c.value) << c.what;
+  }
+}
+
+TEST(TournamentTime, EveryMoveLeavesTimeOnTheClock) {
+  struct Case {
+    std::int64_t remaining, increment;
+    int moves_to_go;
+  } cases[] = {
+      {20000, 200, 0}, {300000, 0, 0}, {1000, 200, 0}, {150, 200, 0}, {50, 0, 0},
+      {60000, 0, 1},   {60000, 0, 40}, {5000, 50, 0},  {0, 0, 0},
+  };
+  for (const Case &c : cases) {
+    const MoveTime t = tournament_move_time(c.remaining, c.increment, c.moves_to_go);
+    EXPECT_GT(t.soft_ms, 0) << c.remaining;
+    EXPECT_LE(t.soft_ms, t.hard_ms) << c.remaining;
+    if (c.remaining >= 200) {
+      EXPECT_LT(t.hard_ms, c.remaining) << c.remaining;
+    }
+  }
+  // The increment is mostly spent; the last move before a control may use
+  // most of what is left, an early one a small share.
+  const MoveTime plain = tournament_move_time(20000, 0, 0);
+  const MoveTime with_increment = tournament_move_time(20000, 200, 0);
+  EXPECT_GE(with_increment.soft_ms - plain.soft_ms, 150);
+  EXPECT_LT(plain.soft_ms, 20000 / 20);
+  EXPECT_GT(tournament_move_time(60000, 0, 1).hard_ms, 30000);
+}
+
+class TournamentSearch : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    bench_prepare();
+    output_mode = OutputMode::xboard;  // the one-line output forms
+    tournament_new_game();
+  }
+  void TearDown() override { output_mode = OutputMode::console; }
+
+  // The tournament search of the FEN's position through the search's entry.
+  SearchResult search(const char *fen, int depth, std::int64_t hard_ms = 0) {
+    SearchRequest request = bench_request();
+    request.tournament = 1;
+    request.max_depth = depth;
+    request.hard_ms = hard_ms;
+    request.soft_ms = hard_ms;
+    SearchResult out;
+    EXPECT_TRUE(search_fen(fen, request, out)) << fen;
+    return out;
+  }
+};
+
+TEST_F(TournamentSearch, FindsMatesAndMarksThem) {
+  SearchResult r = search("6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1", 6);
+  EXPECT_EQ(coord(r.move), "d1d8");
+  EXPECT_EQ(r.mate, 1);
+  EXPECT_EQ(r.score, MATE_SCORE);  // mate in one ply
+  // Every black move is met by the rook's mate: mated in two plies.
+  r = search("k7/8/1K6/8/8/p7/8/7R b - - 0 1", 6);
+  EXPECT_EQ(r.mate, -1);
+  EXPECT_EQ(r.score, -(50000000 - 2));
+}
+
+TEST_F(TournamentSearch, NoMatingMaterialAndOneLegalMove) {
+  // King and knight against king: the draw answer, no move.
+  EXPECT_EQ(search("8/8/4k3/8/8/3NK3/8/8 w - - 0 1", 6).move.from_file, -1);
+  // In check with one way out: answered after the first iteration.
+  const SearchResult r = search("k7/8/1K6/8/8/8/8/R7 b - - 0 1", 10);
+  EXPECT_EQ(coord(r.move), "a8b8");
+  EXPECT_EQ(r.depth, 1);
+}
+
+TEST_F(TournamentSearch, AnyLimitStillGivesALegalMove) {
+  const char *fen = "r1bq1rk1/pp2bppp/2n1pn2/2pp4/3P4/2PBPN2/PP1N1PPP/R1BQ1RK1 w - - 0 1";
+  const SearchResult r = search(fen, 0, 1);
+  SearchPosition p;
+  ASSERT_TRUE(load(p, fen));
+  const int count = gen_moves(p.board(), WHITE, 0, 0, nullptr, 1, 0);
+  bool legal = false;
+  for (int i = 0; i < count; ++i) legal = legal || moves_equal(&ply_moves(0)[i], &r.move) != 0;
+  EXPECT_TRUE(legal) << coord(r.move);
+}
+
+}  // namespace
