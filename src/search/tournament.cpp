@@ -294,7 +294,6 @@ void enter(int ply, const MoveRec &m, int moving_kind, std::uint64_t key) {
   c.halfmove = (moving_kind == PAWN || m.captured != 0) ? 0 : p.halfmove + 1;
   c.key = key;
   c.in_check = king_attacked(c.side) ? 1 : 0;
-  c.killer[0] = c.killer[1] = 0;
   t.seen[t.history_count + ply + 1] = key;
 }
 
@@ -499,7 +498,6 @@ int search(Board &b, int alpha, int beta, int depth, int ply, bool null_allowed)
       c.in_check = 0;
       c.halfmove = 0;
       c.key = f.key ^ KEYS.side;
-      c.killer[0] = c.killer[1] = 0;
       t.seen[t.history_count + ply + 1] = c.key;
       const int s = -search(b, -beta, -beta + 1, depth - 1 - r, ply + 1, false);
       if (t.aborted) return 0;
@@ -788,7 +786,14 @@ MoveRec tournament_think(Board &board, const TournamentRequest &request) {
   f.has_last = root.last_move != nullptr;
   if (f.has_last) f.last = *root.last_move;
   f.key = placement_key(board, root.side);
-  f.killer[0] = f.killer[1] = 0;
+  // Killers are shared by the nodes of a ply, from one search to the next
+  // only two plies on (the same side to move).
+  for (int p = 0; p + 2 < MAX_PLY; ++p) {
+    t.frame[p].killer[0] = t.frame[p + 2].killer[0];
+    t.frame[p].killer[1] = t.frame[p + 2].killer[1];
+  }
+  t.frame[MAX_PLY - 2].killer[0] = t.frame[MAX_PLY - 2].killer[1] = 0;
+  t.frame[MAX_PLY - 1].killer[0] = t.frame[MAX_PLY - 1].killer[1] = 0;
   load_history(board, request.history_slot, root.side);
   f.halfmove = t.history_count;
   t.seen[t.history_count] = f.key;

@@ -129,3 +129,23 @@ TEST(XboardGui, IncrementControlBothColoursInOneProcess) {
   if (!r.skip_reason.empty()) GTEST_SKIP() << r.skip_reason;
   EXPECT_EQ(r.status, 0) << r.out;
 }
+
+// The tournament setting's search answers in the same forms: the root's
+// value, one thinking line per iteration ("depth score centiseconds nodes
+// line") and the move. Clocks off and L0: it searches to the set depth.
+TEST(Xboard, TournamentSearchPostsItsIterationsAndMoves) {
+  RunResult r = run_program("xboard\nnew\npost\nsd 4\ne2e4\nquit\n", {.args = {"TOURNAMENT", "L0"}});
+  const std::regex form(
+      "Current Position=-?[0-9]+\\.[0-9]{2}\n"
+      "(1 -?[0-9]+ [0-9]+ [0-9]+ ([a-h][1-8][a-h][1-8][qnb]? {1,2})+\n)"
+      "(2 .*\n)(3 .*\n)(4 -?[0-9]+ [0-9]+ [0-9]+ ([a-h][1-8][a-h][1-8][qnb]? {1,2})+\n)"
+      "move [a-h][1-8][a-h][1-8]\n");
+  const std::size_t start = XBOARD_ON.size();
+  ASSERT_GE(r.out.size(), start + std::string(GOODBYE).size()) << r.out;
+  EXPECT_EQ(r.out.substr(0, start), XBOARD_ON);
+  const std::string middle = r.out.substr(start, r.out.size() - start - std::string(GOODBYE).size());
+  EXPECT_TRUE(std::regex_match(middle, form)) << middle;
+  // "level" is only remembered: nothing is printed and the default plays on as before.
+  RunResult level = run_program("xboard\nlevel 0 0:20 0.2\nlevel 40 5\nlevel\nquit\n");
+  EXPECT_EQ(level.out, XBOARD_ON + GOODBYE);
+}

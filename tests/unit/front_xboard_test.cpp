@@ -69,3 +69,31 @@ TEST(XboardSettings, SdAndStKeepOnlyNumbersInRange) {
     EXPECT_EQ(fs.settings.time_limit, c.limit) << c.line;
   }
 }
+
+TEST(XboardClocks, LevelKeepsTheMovesPerControlAndTheIncrementForTheTournamentSetting) {
+  struct Case {
+    const char *line;
+    int moves, increment_ms;
+  } cases[] = {
+      {"level 0 0:20 0.2", 0, 200}, {"level 40 5 0", 40, 0},     {"level 0 2 1.5", 0, 1500},
+      {"level 0 1 12", 0, 12000},   {"level 30 0:30 0.05", 30, 50}, {"level  0  3  2", 0, 2000},
+  };
+  for (const Case &c : cases) {
+    clear_xboard_clocks();
+    FrontState fs;
+    level_command(fs, c.line);
+    EXPECT_EQ(xboard_clocks.level_moves, c.moves) << c.line;
+    EXPECT_EQ(xboard_clocks.level_increment_ms, c.increment_ms) << c.line;
+  }
+  // Lines without all three fields change nothing; a new game keeps the control.
+  FrontState fs;
+  level_command(fs, "level 40 5 3");
+  for (const char *line : {"level", "level 40", "level 40 5"}) level_command(fs, line);
+  clear_xboard_clocks();
+  EXPECT_EQ(xboard_clocks.level_moves, 40);
+  EXPECT_EQ(xboard_clocks.level_increment_ms, 3000);
+  // "time" keeps its centiseconds as sent.
+  time_command(fs, "time 2345");
+  EXPECT_EQ(xboard_clocks.own_centis, 2345);
+  xboard_clocks = XboardClocks{};
+}
