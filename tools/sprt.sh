@@ -148,10 +148,16 @@ run_pair() {
   sd=$(engine_folder "$second" "$dir")
   : > "$dir/xboard.ini"
   : > "$dir/xboard.log"
+  # Our builds answer no "ping", so they start afresh for every game; an
+  # opponent stays up for the pair: one restarted gets its options sent
+  # again, and an "Illegal move" reply to those makes xboard take back the
+  # last opening move after our program already has it.
+  local reuse=false
+  case $second in opp*) reuse=true ;; esac
   setsid xvfb-run -a -n $((100 + task % 900)) xboard \
     -settingsFile "$dir/xboard.ini" -saveSettingsFile "$dir/xboard.ini" -saveSettingsOnExit false \
     -noGUI -mg 2 -tc "$base" -inc "$inc" -xponder -autoCallFlag true -testClaims true \
-    -matchPause 500 -reuseFirst false -reuseSecond false -pgnExtendedInfo true -pgnTimeLeft true \
+    -matchPause 500 -reuseFirst false -reuseSecond $reuse -pgnExtendedInfo true -pgnTimeLeft true \
     -fcp "$(engine_command "$first")" -fd "$fd" -fn "$(engine_name "$first")" -firstProtocolVersion 1 \
     -scp "$(engine_command "$second")" -sd "$sd" -sn "$(engine_name "$second")" -secondComputerString "" \
     -lgf "$dir/opening.pgn" -lgi -2 -sgf "$dir/part.pgn" > "$dir/xboard.log" 2>&1 &
