@@ -113,7 +113,15 @@ struct Frame {
   int scores[MAX_MOVES];
 };
 
+// Static values already worked out, by position (placement, side, rights).
+constexpr int EVAL_CACHE_SIZE = 1 << 18;
+struct CachedEval {
+  std::uint32_t lock = 0;
+  std::int32_t value = 0;
+};
+
 struct Tournament {
+  CachedEval eval_cache[EVAL_CACHE_SIZE];
   std::unique_ptr<Entry[]> table;
   std::uint64_t table_mask = 0;
   int table_size_setting = -1;
@@ -298,12 +306,18 @@ void enter(int ply, const MoveRec &m, int moving_kind, std::uint64_t key) {
 }
 
 int evaluate(const Board &b, const Frame &f) {
+  const std::uint64_t key = table_key(f);
+  CachedEval &cached = t.eval_cache[key & (EVAL_CACHE_SIZE - 1)];
+  const auto lock = static_cast<std::uint32_t>(key >> 32) | 1u;
+  if (cached.lock == lock) return cached.value;
   EvalNode node;
   node.castle = f.castle;
   node.material = f.material;
   node.white_material = f.white_material;
   node.black_material = f.black_material;
-  return defsc(f.side, b, t.men, node);
+  cached.value = defsc(f.side, b, t.men, node);
+  cached.lock = lock;
+  return cached.value;
 }
 
 bool has_pieces(const Board &b, int side) {
