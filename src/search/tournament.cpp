@@ -895,7 +895,10 @@ MoveRec tournament_think(Board &board, const TournamentRequest &request) {
     depth = t.aborted ? std::max(depth, d - 1) : d;
     total_nodes = t.nodes;
 
-    const int relative = best_score > MATE_BOUND || best_score < -MATE_BOUND ? best_score : best_score - s.root_eval;
+    // Mate scores in the program's own form, the others relative to the root's static value.
+    const int relative = best_score > MATE_BOUND    ? 50000000 - (MATE - best_score)
+                         : best_score < -MATE_BOUND ? -(50000000 - (MATE + best_score))
+                                                    : best_score - s.root_eval;
     if (console) {
       printmove(&best);
       if (best_score > MATE_BOUND) std::printf(" (Mate %d ply)  ", MATE - best_score);
@@ -909,7 +912,9 @@ MoveRec tournament_think(Board &board, const TournamentRequest &request) {
     }
     if (t.aborted) break;
     if (count == 1) break;
+    // A mate found either way: deeper iterations would only find it again.
     if (best_score > MATE_BOUND && MATE - best_score <= d) break;
+    if (best_score < -MATE_BOUND && MATE + best_score + 2 <= d) break;
     if (request.soft_ms > 0) {
       // More time while the best move keeps changing or the score falls.
       double factor = 1.0;
