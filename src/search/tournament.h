@@ -1,6 +1,6 @@
 // The tournament search: iterative deepening with principal-variation
-// windows over a pruning tree (null move, late-move reductions, futility,
-// static exchange in quiescence) and a transposition table of its own that
+// windows over a pruning tree (late-move reductions, futility, static
+// exchange in quiescence) and a transposition table of its own that
 // lives for the whole run. It plays on the same Board, generator, make and
 // unmake and evaluation as the full-width search, and reports in the same
 // console and xboard forms.
