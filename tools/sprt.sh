@@ -58,7 +58,7 @@ command -v xboard >/dev/null || { echo "xboard is needed (Debian package xboard)
 
 mkdir -p "$out"
 out="$(cd "$out" && pwd)"
-rm -rf "$out/pairs" "$out/stop" "$out/next" "$out/tasks"
+rm -rf "$out/pairs" "$out/stop" "$out/decision" "$out/next" "$out/tasks"
 mkdir -p "$out/pairs"
 opening_count=$(grep -c '^\[Event ' "$openings")
 
@@ -218,6 +218,9 @@ while [ -n "$(jobs -r)" ]; do
     echo "  $1 games: score $2 %, Elo $3 ($4 .. $5), LLR $6"
     if [ "$1" -ge "$min_games" ] &&
       awk -v x="$6" -v lo="$bound_low" -v hi="$bound_high" 'BEGIN { exit !(x <= lo || x >= hi) }'; then
+      awk -v x="$6" -v hi="$bound_high" -v e0="$elo0" -v e1="$elo1" -v n="$1" 'BEGIN {
+        if (x >= hi) print "SPRT: H1 accepted (elo >= " e1 ") at " n " games"
+        else print "SPRT: H0 accepted (elo <= " e0 ") at " n " games" }' > "$out/decision"
       touch "$out/stop"
     fi
   fi
@@ -231,9 +234,10 @@ if [ ${#opponents[@]} -eq 0 ]; then
   set -- $(tally Candidate)
   # shellcheck disable=SC2046
   set -- $(statistics "$1" "$2" "$3")
-  if awk -v x="$6" -v hi="$bound_high" 'BEGIN { exit !(x >= hi) }'; then echo "SPRT: H1 accepted (elo >= $elo1)"
-  elif awk -v x="$6" -v lo="$bound_low" 'BEGIN { exit !(x <= lo) }'; then echo "SPRT: H0 accepted (elo <= $elo0)"
-  else echo "SPRT: no decision"; fi
+  # The decision stands as the test took it; the pairs still being played
+  # when it stopped are counted in the figures above.
+  if [ -r "$out/decision" ]; then cat "$out/decision"
+  else echo "SPRT: no decision (LLR $6)"; fi
   "$here/match.sh" -s Candidate "$out/games.pgn" | sed -n '/^Endings/,$p'
 else
   declare -A elo se
