@@ -522,6 +522,12 @@ int search(Board &b, int alpha, int beta, int depth, int ply) {
     pick(ply, count, i);
     MoveRec &m = list[i];
     const bool quiet = is_quiet(b, m);
+    // Near the leaves a move that loses material by exchange is not tried:
+    // a capture that loses more than a pawn a ply, a quiet move onto a
+    // square where it is lost.
+    if (!pv_node && !in_check && searched > 0 && depth <= 5 && best > -MATE_BOUND && (quiet || f.scores[i] < 0) &&
+        (quiet ? depth <= 3 && see(b, t.men, m, f.side) < -60 * depth : see(b, t.men, m, f.side) < -100 * depth))
+      continue;
     const int moving_kind = m.castle != 0 ? KING : kind_of(b.sq[from_square(m)]);
     const std::uint64_t key_after = play(b, m, f.side, f.key);
     enter(ply, m, moving_kind, key_after);
