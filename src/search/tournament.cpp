@@ -427,7 +427,11 @@ int quiesce(Board &b, int alpha, int beta, int ply) {
     best = evaluate(b, f);
     if (best >= beta) return best;
     if (best > alpha) alpha = best;
-    count = gen_captures(b, t.men, f.side, f.has_last ? &f.last : nullptr, ply);
+    // A pawn one step from promoting: every move is generated, so that the
+    // promotion without a capture is tried too (the others are passed over).
+    const std::uint64_t seventh = f.side == WHITE ? std::uint64_t{0xFF00} : std::uint64_t{0xFF} << 48;
+    if ((men_of(t.men, sign_of(f.side) * PAWN) & seventh) != 0) count = generate(b, ply);
+    else count = gen_captures(b, t.men, f.side, f.has_last ? &f.last : nullptr, ply);
     if (count == 0) return best;
   }
   score_moves(b, ply, count, 0);
@@ -436,6 +440,7 @@ int quiesce(Board &b, int alpha, int beta, int ply) {
     pick(ply, count, i);
     MoveRec &m = list[i];
     if (f.in_check == 0) {
+      if (is_quiet(b, m)) continue;
       // Captures that lose material are not tried; nor those that cannot
       // bring the score near alpha even when they win their victim.
       if (f.scores[i] < 0) continue;
