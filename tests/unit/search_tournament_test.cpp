@@ -113,9 +113,9 @@ TEST_F(TournamentSearch, NoMatingMaterialAndOneLegalMove) {
 }
 
 TEST_F(TournamentSearch, QuiescenceSeesAPromotionWithoutACapture) {
-  // One ply deep, Black's a-pawn queens beyond the horizon: White is lost,
-  // not just a pawn down.
-  const SearchResult r = search("k7/8/8/8/8/8/p7/7K w - - 0 1", 1);
+  // One ply deep, Black's a-pawn queens beyond the horizon, out of the
+  // knight's reach: White's knight against a queen, not against a pawn.
+  const SearchResult r = search("k7/8/8/8/8/8/p7/6NK w - - 0 1", 1);
   EXPECT_LT(r.score + r.root_eval, -500) << r.score;
 }
 
