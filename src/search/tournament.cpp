@@ -385,27 +385,21 @@ void take_line(int ply, const MoveRec &m) {
   t.pv_length[ply] = std::min(n + 1, MAX_PLY - 1);
 }
 
-// History with gravity: values stay within +-HISTORY_LIMIT, and a bonus
-// counts for less the nearer the value already is to its limit.
-constexpr int HISTORY_LIMIT = 16384;
-
-void adjust_history(int side, const MoveRec &m, int bonus) {
-  int &h = t.history[side - 1][from_square(m)][to_square(m)];
-  h += bonus - h * std::abs(bonus) / HISTORY_LIMIT;
-}
-
-// A quiet move that cut off: a killer of its ply, its history up and that
-// of the quiet moves searched before it without success down.
-void reward(int ply, const MoveRec &m, int depth, const MoveRec *tried, int tried_count) {
+void reward(int ply, const MoveRec &m, int depth, const Board &b) {
+  (void)b;
   Frame &f = t.frame[ply];
   const std::uint16_t code = encode(m);
   if (f.killer[0] != code) {
     f.killer[1] = f.killer[0];
     f.killer[0] = code;
   }
-  const int bonus = std::min(16 * depth * depth, 1200);
-  adjust_history(f.side, m, bonus);
-  for (int k = 0; k < tried_count; ++k) adjust_history(f.side, tried[k], -bonus);
+  int &h = t.history[f.side - 1][from_square(m)][to_square(m)];
+  h += depth * depth;
+  if (h > (1 << 24)) {
+    for (auto &side : t.history)
+      for (auto &from : side)
+        for (int &v : from) v /= 2;
+  }
 }
 
 // --- Quiescence ------------------------------------------------------------------
@@ -521,8 +515,6 @@ int search(Board &b, int alpha, int beta, int depth, int ply) {
   int best = -INF;
   MoveRec best_move = list[0];
   int searched = 0;
-  MoveRec tried[32];
-  int tried_count = 0;
   for (int i = 0; i < count; ++i) {
     pick(ply, count, i);
     MoveRec &m = list[i];
@@ -561,7 +553,6 @@ int search(Board &b, int alpha, int beta, int depth, int ply) {
       if (depth >= 3 && quiet && !in_check && !gives_check && f.scores[i] < (1 << 27) - 1) {
         r = t.reduction[std::min(depth, 63)][std::min(searched, 63)];
         if (pv_node) r -= 1;
-        r -= t.history[f.side - 1][from_square(m)][to_square(m)] / 6000;
         r = std::clamp(r, 0, new_depth - 1);
       }
       score = -search(b, -alpha - 1, -alpha, new_depth - r, ply + 1);
@@ -579,12 +570,11 @@ int search(Board &b, int alpha, int beta, int depth, int ply) {
         alpha = score;
         take_line(ply, m);
         if (score >= beta) {
-          if (quiet) reward(ply, m, depth, tried, tried_count);
+          if (quiet) reward(ply, m, depth, b);
           break;
         }
       }
     }
-    if (quiet && tried_count < 32) tried[tried_count++] = m;
   }
   if (searched == 0) return alpha;  // every move pruned (never at a node in check)
   const int bound = best >= beta ? BOUND_LOWER_T : (best > original_alpha ? BOUND_EXACT_T : BOUND_UPPER_T);
@@ -638,7 +628,7 @@ RootResult search_root(Board &b, int depth, int alpha, int beta, int count) {
       }
       if (score > alpha) {
         alpha = score;
-        if (quiet) reward(0, m, depth, nullptr, 0);
+        if (quiet) reward(0, m, depth, b);
         // The new best goes first for the next iteration.
         MoveRec held = m;
         for (int k = i; k > 0; --k) list[k] = list[k - 1];
@@ -776,7 +766,7 @@ MoveRec tournament_think(Board &board, const TournamentRequest &request) {
   }
   for (auto &side : t.history)
     for (auto &from : side)
-      for (int &v : from) v /= 2;
+      for (int &v : from) v /= 8;
 
   count_pieces(board);
   count_pawn_files(board);
