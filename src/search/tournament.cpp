@@ -421,11 +421,7 @@ int quiesce(Board &b, int alpha, int beta, int ply) {
     best = evaluate(b, f);
     if (best >= beta) return best;
     if (best > alpha) alpha = best;
-    // A pawn one step from promoting: every move is generated, so that the
-    // promotion without a capture is tried too (the others are passed over).
-    const std::uint64_t seventh = f.side == WHITE ? std::uint64_t{0xFF00} : std::uint64_t{0xFF} << 48;
-    if ((men_of(t.men, sign_of(f.side) * PAWN) & seventh) != 0) count = generate(b, ply);
-    else count = gen_captures(b, t.men, f.side, f.has_last ? &f.last : nullptr, ply);
+    count = gen_captures(b, t.men, f.side, f.has_last ? &f.last : nullptr, ply);
     if (count == 0) return best;
   }
   score_moves(b, ply, count, 0);
@@ -434,7 +430,6 @@ int quiesce(Board &b, int alpha, int beta, int ply) {
     pick(ply, count, i);
     MoveRec &m = list[i];
     if (f.in_check == 0) {
-      if (is_quiet(b, m)) continue;
       // Captures that lose material are not tried; nor those that cannot
       // bring the score near alpha even when they win their victim.
       if (f.scores[i] < 0) continue;
@@ -519,12 +514,6 @@ int search(Board &b, int alpha, int beta, int depth, int ply) {
     pick(ply, count, i);
     MoveRec &m = list[i];
     const bool quiet = is_quiet(b, m);
-    // Near the leaves a move that loses material by exchange is not tried:
-    // a capture that loses more than a pawn a ply, a quiet move onto a
-    // square where it is lost.
-    if (!pv_node && !in_check && searched > 0 && depth <= 5 && best > -MATE_BOUND && (quiet || f.scores[i] < 0) &&
-        (quiet ? depth <= 3 && see(b, t.men, m, f.side) < -60 * depth : see(b, t.men, m, f.side) < -100 * depth))
-      continue;
     const int moving_kind = m.castle != 0 ? KING : kind_of(b.sq[from_square(m)]);
     const std::uint64_t key_after = play(b, m, f.side, f.key);
     enter(ply, m, moving_kind, key_after);

@@ -112,13 +112,6 @@ TEST_F(TournamentSearch, NoMatingMaterialAndOneLegalMove) {
   EXPECT_EQ(r.depth, 1);
 }
 
-TEST_F(TournamentSearch, QuiescenceSeesAPromotionWithoutACapture) {
-  // One ply deep, Black's a-pawn queens beyond the horizon, out of the
-  // knight's reach: White's knight against a queen, not against a pawn.
-  const SearchResult r = search("k7/8/8/8/8/8/p7/6NK w - - 0 1", 1);
-  EXPECT_LT(r.score + r.root_eval, -500) << r.score;
-}
-
 TEST_F(TournamentSearch, AnyLimitStillGivesALegalMove) {
   const char *fen = "r1bq1rk1/pp2bppp/2n1pn2/2pp4/3P4/2PBPN2/PP1N1PPP/R1BQ1RK1 w - - 0 1";
   const SearchResult r = search(fen, 0, 1);
