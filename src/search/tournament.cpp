@@ -24,9 +24,8 @@
 #include "search/alphabeta.h"
 #include "search/ply.h"
 #include "io/output_mode.h"
+#include "search/stop.h"
 #include "search/think.h"
-
-std::atomic<int> tournament_stop{0};
 
 namespace {
 
@@ -138,6 +137,7 @@ struct Tournament {
   int history_count = 0;
 
   long nodes = 0;
+  int seldepth = 0;  // the deepest ply any node of the last search stood on
   int root_depth = 1;
   // The last search's line and time, for its result.
   MoveRec line[MAX_PLY];
@@ -406,6 +406,7 @@ void reward(int ply, const MoveRec &m, int depth, const Board &b) {
 
 int quiesce(Board &b, int alpha, int beta, int ply) {
   t.pv_length[ply] = 0;
+  if (ply > t.seldepth) t.seldepth = ply;
   if (tournament_time_up()) return 0;
   ++t.nodes;
   Frame &f = t.frame[ply];
@@ -673,7 +674,9 @@ void print_line(const MoveRec *line, int length) {
 
 bool tournament_time_up() {
   if (t.aborted) return true;
-  if (tournament_stop.load(std::memory_order_relaxed) != 0) {
+  // The first iteration always ends (a few milliseconds), so that even a
+  // stop at once answers with a searched move.
+  if (t.root_depth > 1 && search_stop_requested()) {
     t.aborted = true;
     return true;
   }
@@ -719,6 +722,23 @@ SearchResult tournament_search(const SearchRequest &request) {
   limits.hash_size = request.hash_size;
   limits.post = request.post;
   limits.xboard = output_mode == OutputMode::xboard ? 1 : 0;
+  limits.silent = output_mode == OutputMode::uci ? 1 : 0;
+  limits.on_iteration = request.on_iteration;
+  if (limits.soft_ms == 0 && limits.hard_ms == 0 && limits.max_depth == 0) {
+    // No limits of its own: the budget and the depth of the request. In
+    // play the budget is an aim; in analysis a limit. Without a budget the
+    // iterations go one beyond the minimum (the full-width search's
+    // iteration d searches d + 1 plies), unless an outside stop comes first.
+    const std::int64_t budget_ms = static_cast<std::int64_t>(request.time_limit) * 100;
+    if (budget_ms > 0 && request.analysis == 0) {
+      limits.soft_ms = budget_ms;
+      limits.hard_ms = 4 * budget_ms;
+    } else if (budget_ms > 0) {
+      limits.hard_ms = budget_ms;
+    } else {
+      limits.max_depth = std::max(request.min_depth, 0) + 1;
+    }
+  }
   SearchResult r;
   r.move = tournament_think(*request.board, limits);
   r.score = r.move.score;
@@ -738,10 +758,12 @@ SearchResult tournament_search(const SearchRequest &request) {
 MoveRec tournament_think(Board &board, const TournamentRequest &request) {
   SearchState &s = search_state;
   PlyState &root = ply_table.ply[0];
-  const bool console = request.xboard == 0;
-  tournament_stop.store(0);
+  const bool console = request.xboard == 0 && request.silent == 0;
+  const bool xboard = request.xboard != 0 && request.silent == 0;
   t.line_length = 0;
   t.elapsed = 0;
+  t.seldepth = 0;
+  t.root_depth = 1;
   t.aborted = false;
   t.nodes = 0;
   t.start = std::chrono::steady_clock::now();
@@ -793,7 +815,7 @@ MoveRec tournament_think(Board &board, const TournamentRequest &request) {
   if (console) std::printf("[%d Move%s]  ", count, count > 1 ? "s" : "");
 
   s.root_eval = defsc(root.side, board, t.men, eval_node(root));
-  std::printf(console ? "\nCurrent Position=%.2f" : "Current Position=%.2f\n", s.root_eval * 0.01);
+  if (console || xboard) std::printf(console ? "\nCurrent Position=%.2f" : "Current Position=%.2f\n", s.root_eval * 0.01);
   s.search_depth_reached = 0;
   if (count == 0) {
     if (console) std::fputs("\n", stdout);
@@ -880,13 +902,21 @@ MoveRec tournament_think(Board &board, const TournamentRequest &request) {
       else if (best_score < -MATE_BOUND) std::printf(" (Mated %d ply) ", MATE + best_score);
       else std::printf(" (%.2f)", relative * 0.01);
       std::printf("  Nodes=%ld  [%.2fs]", t.nodes, elapsed * 0.001);
-    } else if (request.post != 0) {
+    } else if (xboard && request.post != 0) {
       std::printf("%d %d %d %ld ", d, relative, static_cast<int>(elapsed / 10), t.nodes);
       print_line(line, line_length);
       std::fputs("\n", stdout);
     }
+    if (request.on_iteration != nullptr && !t.aborted) {
+      // The score from the side to move's view, mates in the program's own form.
+      const int absolute = best_score > MATE_BOUND || best_score < -MATE_BOUND ? relative : best_score;
+      const int mate = best_score > MATE_BOUND ? 1 : (best_score < -MATE_BOUND ? -1 : 0);
+      request.on_iteration({d, std::max(t.seldepth, d), absolute, mate, t.nodes, static_cast<double>(elapsed), line,
+                            line_length});
+    }
     if (t.aborted) break;
-    if (count == 1) break;
+    // In play on the clock one legal move is answered at once.
+    if (count == 1 && request.soft_ms > 0) break;
     // A mate found either way: deeper iterations would only find it again.
     if (best_score > MATE_BOUND && MATE - best_score <= d) break;
     if (best_score < -MATE_BOUND && MATE + best_score + 2 <= d) break;

@@ -5,7 +5,6 @@
 // unmake and evaluation as the full-width search, and reports in the same
 // console and xboard forms.
 #pragma once
-#include <atomic>
 #include <cstdint>
 
 #include "board/board.h"
@@ -20,13 +19,15 @@ struct TournamentRequest {
   int hash_size = 14;        // the table holds 2^n kilobytes (0 counts as 10)
   int post = 0;              // xboard mode: a thinking line after every iteration
   int xboard = 0;            // xboard output forms instead of the console's
+  int silent = 0;            // no output at all (a front end with forms of its own)
+  // Called after every iteration that ran to its end; null: nobody listens.
+  void (*on_iteration)(const IterationReport &report) = nullptr;
 };
 
-// Raised from outside (another front end's reader), ends the search within
-// a few milliseconds; the search clears it when it starts.
-extern std::atomic<int> tournament_stop;
-
-// The one stop test of the search: the flag, or the hard limit on the clock.
+// The one stop test of the search: the outside stop (search_stop, which a
+// front end reading input while the search runs polls), or the hard limit
+// on the clock. Once it has said yes the search unwinds and hands back the
+// best move of its last finished iteration.
 bool tournament_time_up();
 
 // Searches the root record (ply 0 of the ply table, filled by the caller as

@@ -133,7 +133,11 @@ TEST(Uci, OwnBookPlaysTheBooksMoveUntilSwitchedOff) {
   RunResult r = uci("position startpos\ngo depth 2\nsetoption name OwnBook value false\ngo depth 2\n", with_book);
   const std::string after = after_uciok(r.out);
   EXPECT_TRUE(contains_in_order(after, {"info string book move g1f3 (100%)\nbestmove g1f3\n", "info depth 2 ", "bestmove "}));
-  EXPECT_EQ(infos(after).size(), 1u);
+  // Only the search after the book was switched off printed its iterations.
+  const std::size_t book_answer = after.find("bestmove g1f3\n");
+  EXPECT_EQ(after.substr(0, book_answer).find("info depth"), std::string::npos) << after;
+  ASSERT_FALSE(infos(after).empty());
+  EXPECT_EQ(infos(after).back().depth, 2);
 }
 
 TEST(Uci, PositionsWithCastlingEnPassantAndPromotion) {
@@ -211,10 +215,11 @@ TEST(Uci, GoDepthPrintsOneInfoLinePerIteration) {
   RunResult r = uci("position startpos moves e2e4 e7e5\ngo depth 4\n");
   const std::string after = after_uciok(r.out);
   std::vector<Info> lines = infos(after);
-  ASSERT_EQ(lines.size(), 3u) << after;  // the first iteration searches two plies
+  // The tournament search (the Tournament option is on) starts at one ply.
+  ASSERT_EQ(lines.size(), 4u) << after;
   long nodes = 0;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    EXPECT_EQ(lines[i].depth, static_cast<int>(i) + 2);
+    EXPECT_EQ(lines[i].depth, static_cast<int>(i) + 1);
     EXPECT_GE(lines[i].nodes, nodes) << "nodes are the total so far";
     nodes = lines[i].nodes;
     // The line may end early where the table settled it, or go on into

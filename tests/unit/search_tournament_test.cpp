@@ -106,8 +106,8 @@ TEST_F(TournamentSearch, FindsMatesAndMarksThem) {
 TEST_F(TournamentSearch, NoMatingMaterialAndOneLegalMove) {
   // King and knight against king: the draw answer, no move.
   EXPECT_EQ(search("8/8/4k3/8/8/3NK3/8/8 w - - 0 1", 6).move.from_file, -1);
-  // In check with one way out: answered after the first iteration.
-  const SearchResult r = search("k7/8/1K6/8/8/8/8/R7 b - - 0 1", 10);
+  // In check with one way out, on the clock: answered after the first iteration.
+  const SearchResult r = search("k7/8/1K6/8/8/8/8/R7 b - - 0 1", 10, 60000);
   EXPECT_EQ(coord(r.move), "a8b8");
   EXPECT_EQ(r.depth, 1);
 }
