@@ -6,19 +6,10 @@
 #include "board/movegen.h"
 #include "search/alphabeta.h"
 #include "search/tournament.h"
+#include "unit/board_fixtures.h"
 #include "unit/search_setup.h"
 
 namespace {
-
-MoveRec move_of(int ff, int fr, int tf, int tr, int ep = 0) {
-  MoveRec m{};
-  m.from_file = ff;
-  m.from_row = fr;
-  m.to_file = tf;
-  m.to_row = tr;
-  m.ep = ep;
-  return m;
-}
 
 // Squares as (file, row) with row 0 = rank 8.
 TEST(TournamentExchange, CapturesWinWhatTheTakingBackLeaves) {
@@ -28,15 +19,15 @@ TEST(TournamentExchange, CapturesWinWhatTheTakingBackLeaves) {
     int value;
     const char *what;
   } cases[] = {
-      {"4k3/8/3p4/4n3/3P4/8/8/4K3 w - - 0 1", move_of(3, 4, 4, 3), 320 - 100, "pawn takes a knight a pawn guards"},
-      {"4k3/8/3p4/4p3/8/8/8/4KQ2 w - - 0 1", move_of(5, 7, 4, 3), 100 - 950, "queen takes a guarded pawn"},
-      {"4k3/8/8/4p3/8/8/8/4KQ2 w - - 0 1", move_of(5, 7, 4, 3), 100, "queen takes a loose pawn"},
+      {"4k3/8/3p4/4n3/3P4/8/8/4K3 w - - 0 1", test_move(3, 4, 4, 3), 320 - 100, "pawn takes a knight a pawn guards"},
+      {"4k3/8/3p4/4p3/8/8/8/4KQ2 w - - 0 1", test_move(5, 7, 4, 3), 100 - 950, "queen takes a guarded pawn"},
+      {"4k3/8/8/4p3/8/8/8/4KQ2 w - - 0 1", test_move(5, 7, 4, 3), 100, "queen takes a loose pawn"},
       // The rook behind the first one counts once the first has taken.
-      {"4r1k1/4r3/8/8/8/8/4R3/4R1K1 w - - 0 1", move_of(4, 6, 4, 1), 500, "doubled rooks against doubled rooks"},
-      {"6k1/4r3/8/8/8/8/4R3/6K1 w - - 0 1", move_of(4, 6, 4, 1), 500, "rook takes a loose rook"},
+      {"4r1k1/4r3/8/8/8/8/4R3/4R1K1 w - - 0 1", test_move(4, 6, 4, 1), 500, "doubled rooks against doubled rooks"},
+      {"6k1/4r3/8/8/8/8/4R3/6K1 w - - 0 1", test_move(4, 6, 4, 1), 500, "rook takes a loose rook"},
       // A defender that is pinned to nothing still takes back: the pawn's guard.
-      {"4k3/8/8/2p5/3b4/4P3/8/4K3 w - - 0 1", move_of(4, 5, 3, 4), 330 - 100, "pawn takes a bishop a pawn guards"},
-      {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", move_of(4, 3, 3, 2, -1), 100, "en passant"},
+      {"4k3/8/8/2p5/3b4/4P3/8/4K3 w - - 0 1", test_move(4, 5, 3, 4), 330 - 100, "pawn takes a bishop a pawn guards"},
+      {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", test_move(4, 3, 3, 2, 0, -1), 100, "en passant"},
   };
   for (const Case &c : cases) {
     SearchPosition p;
