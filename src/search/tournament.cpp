@@ -320,6 +320,12 @@ int evaluate(const Board &b, const Frame &f) {
   return cached.value;
 }
 
+bool has_pieces(const Board &b, int side) {
+  return piece_count(b, side, ROOK) + piece_count(b, side, KNIGHT) + piece_count(b, side, BISHOP) +
+             piece_count(b, side, QUEEN) >
+         0;
+}
+
 bool repeated(int ply) {
   const Frame &f = t.frame[ply];
   const int index = t.history_count + ply;
@@ -457,7 +463,7 @@ int quiesce(Board &b, int alpha, int beta, int ply) {
 
 // --- The tree ----------------------------------------------------------------------
 
-int search(Board &b, int alpha, int beta, int depth, int ply) {
+int search(Board &b, int alpha, int beta, int depth, int ply, bool null_allowed) {
   const bool pv_node = beta - alpha > 1;
   Frame &f = t.frame[ply];
   t.pv_length[ply] = 0;
@@ -493,11 +499,32 @@ int search(Board &b, int alpha, int beta, int depth, int ply) {
     // Reverse futility: far above beta near the leaves, the move to come
     // will hardly lose it all.
     if (depth <= 6 && eval - 85 * depth >= beta && std::abs(beta) < MATE_BOUND) return eval;
+    // Null move: passing and still failing high. Not twice in a row, not
+    // near a mate, and not where zugzwang rules (only king and pawns for
+    // the side to move).
+    if (null_allowed && depth >= 3 && eval >= beta && std::abs(beta) < MATE_BOUND && has_pieces(b, f.side) &&
+        ply + 1 < LAST) {
+      const int r = 3 + depth / 6;
+      Frame &c = t.frame[ply + 1];
+      c.castle = f.castle;
+      c.material = f.material;
+      c.white_material = f.white_material;
+      c.black_material = f.black_material;
+      c.side = opponent(f.side);
+      c.has_last = false;  // no en-passant capture after a pass
+      c.in_check = 0;
+      c.halfmove = 0;  // no repetition reaches back across the pass
+      c.key = f.key ^ KEYS.side;
+      t.seen[t.history_count + ply + 1] = c.key;
+      const int s = -search(b, -beta, -beta + 1, depth - 1 - r, ply + 1, false);
+      if (t.aborted) return 0;
+      if (s >= beta) return s >= MATE_BOUND ? beta : s;
+    }
   }
 
   // Internal deepening: a line of the node's own when the table has no move.
   if (table_move == 0 && pv_node && depth >= 4) {
-    search(b, alpha, beta, depth - 2, ply);
+    search(b, alpha, beta, depth - 2, ply, false);
     if (t.aborted) return 0;
     if (const Entry *e = probe(key)) table_move = e->move;
   }
@@ -537,7 +564,7 @@ int search(Board &b, int alpha, int beta, int depth, int ply) {
     const int new_depth = depth - 1 + extension;
     int score;
     if (searched == 0) {
-      score = -search(b, -beta, -alpha, new_depth, ply + 1);
+      score = -search(b, -beta, -alpha, new_depth, ply + 1, true);
     } else {
       int r = 0;
       if (depth >= 3 && quiet && !in_check && !gives_check && f.scores[i] < (1 << 27) - 1) {
@@ -545,9 +572,9 @@ int search(Board &b, int alpha, int beta, int depth, int ply) {
         if (pv_node) r -= 1;
         r = std::clamp(r, 0, new_depth - 1);
       }
-      score = -search(b, -alpha - 1, -alpha, new_depth - r, ply + 1);
-      if (!t.aborted && score > alpha && r > 0) score = -search(b, -alpha - 1, -alpha, new_depth, ply + 1);
-      if (!t.aborted && score > alpha && score < beta) score = -search(b, -beta, -alpha, new_depth, ply + 1);
+      score = -search(b, -alpha - 1, -alpha, new_depth - r, ply + 1, true);
+      if (!t.aborted && score > alpha && r > 0) score = -search(b, -alpha - 1, -alpha, new_depth, ply + 1, true);
+      if (!t.aborted && score > alpha && score < beta) score = -search(b, -beta, -alpha, new_depth, ply + 1, true);
     }
     unmake_move(b, t.men, &m, f.side);
     if (t.aborted) return 0;
@@ -597,14 +624,14 @@ RootResult search_root(Board &b, int depth, int alpha, int beta, int count) {
     const int new_depth = depth - 1 + (gives_check ? 1 : 0);
     int score;
     if (searched == 0) {
-      score = -search(b, -beta, -alpha, new_depth, 1);
+      score = -search(b, -beta, -alpha, new_depth, 1, true);
     } else {
       int r = 0;
       if (depth >= 3 && quiet && !gives_check && f.in_check == 0 && searched >= 3)
         r = std::clamp(t.reduction[std::min(depth, 63)][std::min(searched, 63)] - 1, 0, new_depth - 1);
-      score = -search(b, -alpha - 1, -alpha, new_depth - r, 1);
-      if (!t.aborted && score > alpha && r > 0) score = -search(b, -alpha - 1, -alpha, new_depth, 1);
-      if (!t.aborted && score > alpha && score < beta) score = -search(b, -beta, -alpha, new_depth, 1);
+      score = -search(b, -alpha - 1, -alpha, new_depth - r, 1, true);
+      if (!t.aborted && score > alpha && r > 0) score = -search(b, -alpha - 1, -alpha, new_depth, 1, true);
+      if (!t.aborted && score > alpha && score < beta) score = -search(b, -beta, -alpha, new_depth, 1, true);
     }
     unmake_move(b, t.men, &m, f.side);
     if (t.aborted) break;

@@ -94,6 +94,27 @@ TEST_F(TournamentSearch, FindsMatesAndMarksThem) {
   EXPECT_EQ(r.score, -(50000000 - 2));
 }
 
+// Mates a few moves deep, where passing looks good for the side being mated
+// until the last check: a fixed-depth search finds each at its distance.
+TEST_F(TournamentSearch, FindsDeeperMatesWithThePassesOfTheTree) {
+  struct Case {
+    const char *fen;
+    const char *move;
+    int plies;
+  };
+  const Case cases[] = {
+      {"2r3k1/5ppp/8/8/8/8/3R1PPP/3R2K1 w - - 0 1", "d2d8", 3},  // a rook given up on the back row
+      {"6rk/6pp/8/6N1/2Q5/8/8/6K1 w - - 0 1", "g5f7", 1},         // smothered
+      {"r6k/6pp/8/6N1/2Q5/8/8/6K1 w - - 0 1", "g5f7", 7},         // smothered after the queen's sacrifice
+  };
+  for (const Case &c : cases) {
+    const SearchResult r = search(c.fen, 8);
+    EXPECT_EQ(coord(r.move), c.move) << c.fen;
+    EXPECT_EQ(r.mate, 1) << c.fen;
+    EXPECT_EQ(r.score, MATE_SCORE - (c.plies - 1)) << c.fen;
+  }
+}
+
 TEST_F(TournamentSearch, NoMatingMaterialAndOneLegalMove) {
   // King and knight against king: the draw answer, no move.
   EXPECT_EQ(search("8/8/4k3/8/8/3NK3/8/8 w - - 0 1", 6).move.from_file, -1);
