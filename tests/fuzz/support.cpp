@@ -54,10 +54,14 @@ bool is_legal_move(Board &b, int side, const CastleRights &rights, const MoveRec
   const int king_side = rights.flag[side == WHITE ? 0 : 2];
   const int queen_side = rights.flag[side == WHITE ? 1 : 3];
   const int count = gen_moves(b, side, king_side, queen_side, previous, 1, 0);
+  // The generator makes no rook promotions, but a game read from a file may
+  // hold one: it stands where the queen's promotion is legal.
+  const int sign = side == WHITE ? 1 : -1;
+  const int promote = m.promote == sign * ROOK ? sign * QUEEN : m.promote;
   for (int i = 0; i < count; ++i) {
     const MoveRec &g = ply_moves(0)[i];
     if (g.from_file == m.from_file && g.from_row == m.from_row && g.to_file == m.to_file && g.to_row == m.to_row &&
-        g.castle == m.castle && g.promote == m.promote)
+        g.castle == m.castle && g.promote == promote)
       return true;
   }
   return false;
