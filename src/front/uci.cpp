@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "board/attacks.h"
+#include "board/line.h"
 #include "board/makemove.h"
 #include "board/movegen.h"
 #include "board/notation.h"
@@ -40,10 +41,6 @@ constexpr int OVERHEAD_DEFAULT = 30;
 constexpr int OVERHEAD_MAX = 5000;
 // The deepest iteration the search offers (as the console's D40).
 constexpr int DEEPEST_ITERATION = 39;
-// Gen_moves list the front end uses outside the search: the search never
-// generates at its last ply, so a principal variation can be checked on it
-// between iterations.
-constexpr int CHECK_PLY = MAX_PLY - 1;
 
 std::vector<std::string> split(const std::string &text) {
   std::vector<std::string> words;
@@ -112,33 +109,26 @@ Position initial_position() {
 
 // The legal move of `p` that the coordinate text names, or none. A rook
 // promotion, which the generator leaves out, is the queen's with a rook.
-std::optional<MoveRec> find_move(Position &p, const std::string &text, int ply) {
+std::optional<MoveRec> find_move(const Position &p, const std::string &text) {
   if (text.size() != 4 && text.size() != 5) return std::nullopt;
   auto file = [](char c) { return c >= 'a' && c <= 'h' ? c - 'a' : -1; };
   auto row = [](char c) { return c >= '1' && c <= '8' ? '8' - c : -1; };
-  const int ff = file(text[0]), fr = row(text[1]), tf = file(text[2]), tr = row(text[3]);
-  if (ff < 0 || fr < 0 || tf < 0 || tr < 0) return std::nullopt;
-  int kind = 0;
+  MoveRec wanted{};
+  wanted.from_file = file(text[0]);
+  wanted.from_row = row(text[1]);
+  wanted.to_file = file(text[2]);
+  wanted.to_row = row(text[3]);
   if (text.size() == 5) {
     const char *letters = "qrbn";
     const char *at_letter = std::strchr(letters, std::tolower(static_cast<unsigned char>(text[4])));
     if (at_letter == nullptr || text[4] == '\0') return std::nullopt;
     static const int kinds[] = {QUEEN, ROOK, BISHOP, KNIGHT};
-    kind = kinds[at_letter - letters];
+    const int kind = kinds[at_letter - letters];
+    wanted.promote = p.side == WHITE ? kind : -kind;
   }
-  const int rights = p.side == WHITE ? 0 : 2;
-  const int count = gen_moves(p.board, p.side, p.castle.flag[rights], p.castle.flag[rights + 1],
-                              p.last ? &*p.last : nullptr, 1, ply);
-  const MoveRec *list = ply_moves(ply);
-  for (int i = 0; i < count; ++i) {
-    MoveRec m = list[i];
-    if (m.from_file != ff || m.from_row != fr || m.to_file != tf || m.to_row != tr) continue;
-    const int promoted = m.promote == 0 ? 0 : std::abs(m.promote);
-    if (promoted != (kind == ROOK ? QUEEN : kind)) continue;
-    if (kind == ROOK) m.promote = p.side == WHITE ? ROOK : -ROOK;
-    return m;
-  }
-  return std::nullopt;
+  MoveRec found;
+  if (!find_legal_move(p.board, p.side, p.castle, p.last ? &*p.last : nullptr, wanted, found)) return std::nullopt;
+  return found;
 }
 
 // Plays a legal move found by find_move; returns it with its captured piece.
@@ -271,7 +261,7 @@ void position_command(FrontState &fs, const std::vector<std::string> &w, std::si
   }
   if (i < w.size()) {
     for (std::size_t k = i + 1; k < w.size(); ++k) {
-      std::optional<MoveRec> m = find_move(now, w[k], 0);
+      std::optional<MoveRec> m = find_move(now, w[k]);
       if (!m) {
         info_string("position refused, move " + std::to_string(k - i) + " (" + w[k] +
                     ") is not legal there: the position is unchanged");
@@ -485,7 +475,7 @@ std::string pv_text(const MoveRec *pv, int length) {
     if (m.from_file < 0 || m.from_file > 7 || m.to_file < 0 || m.to_file > 7 || m.from_row < 0 || m.from_row > 7 ||
         m.to_row < 0 || m.to_row > 7)
       break;
-    std::optional<MoveRec> legal = find_move(p, coordinate_text(m), CHECK_PLY);
+    std::optional<MoveRec> legal = find_move(p, coordinate_text(m));
     if (!legal) break;
     text += ' ';
     text += coordinate_text(*legal);
@@ -640,7 +630,7 @@ void go_command(FrontState &fs, const std::vector<std::string> &w, std::size_t a
       const SearchResult found = think(request);
       search_stop.poll = nullptr;
       Position check = search.root;
-      if (found.move.from_file >= 0) best = find_move(check, coordinate_text(found.move), 0);
+      if (found.move.from_file >= 0) best = find_move(check, coordinate_text(found.move));
       if (!best) best = any;
     }
   }
