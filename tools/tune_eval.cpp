@@ -6,9 +6,13 @@
 // Then K of the logistic 1 / (1 + 10^(-K * score / 400)) is fitted with the
 // compiled-in weights, and all weights by full-batch Adam on the mean
 // squared error between the logistic of the score and the result, starting
-// from the compiled-in weights. The result is a new table file.
+// from the compiled-in weights. The result is a new table file. With -l the
+// error has a penalty for every weight's distance from where it started,
+// LAMBDA millionths per squared hundredth of a pawn (material is free), so
+// that weights few positions reach stay near the compiled-in ones. Every
+// twentieth position is held out and its error printed beside the fit's.
 //
-//   build/tune_eval [-n MAX_POSITIONS] [-e EPOCHS] [-r RATE] OUTPUT.h DATA...
+//   build/tune_eval [-n MAX_POSITIONS] [-e EPOCHS] [-r RATE] [-l LAMBDA] OUTPUT.h DATA...
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -85,6 +89,12 @@ int quiesce(Board &b, Men &men, int side, int alpha, int beta, int ply, Leaf &le
 struct Data {
   std::vector<Position> positions;
   std::vector<Entry> entries;
+};
+
+// The fit's positions and those held out to check it.
+struct Sets {
+  Data fit;
+  Data held;
 };
 
 bool add_position(Data &data, const std::string &line) {
@@ -217,15 +227,17 @@ int main(int argc, char **argv) {
   long max_positions = 1L << 40;
   int epochs = 400;
   double rate = 1.0;
+  double lambda = 0.0;
   int a = 1;
   for (; a + 1 < argc && argv[a][0] == '-'; a += 2) {
     if (std::strcmp(argv[a], "-n") == 0) max_positions = std::atol(argv[a + 1]);
     else if (std::strcmp(argv[a], "-e") == 0) epochs = std::atoi(argv[a + 1]);
     else if (std::strcmp(argv[a], "-r") == 0) rate = std::atof(argv[a + 1]);
+    else if (std::strcmp(argv[a], "-l") == 0) lambda = std::atof(argv[a + 1]) * 1e-6;
     else break;
   }
   if (argc - a < 2) {
-    std::fprintf(stderr, "usage: tune_eval [-n MAX_POSITIONS] [-e EPOCHS] [-r RATE] OUTPUT.h DATA...\n");
+    std::fprintf(stderr, "usage: tune_eval [-n MAX_POSITIONS] [-e EPOCHS] [-r RATE] [-l LAMBDA] OUTPUT.h DATA...\n");
     return 2;
   }
   const char *output = argv[a];
@@ -233,8 +245,9 @@ int main(int argc, char **argv) {
   auto work = std::make_unique<TunedWork>();
   scratch_work = work.get();
 
-  Data data;
-  long bad = 0;
+  Sets sets;
+  Data &data = sets.fit;
+  long bad = 0, lines = 0;
   for (int f = a + 1; f < argc; ++f) {
     std::ifstream in(argv[f]);
     if (!in) {
@@ -242,16 +255,16 @@ int main(int argc, char **argv) {
       return 1;
     }
     std::string line;
-    while (static_cast<long>(data.positions.size()) < max_positions && std::getline(in, line))
-      if (!add_position(data, line)) ++bad;
+    while (lines < max_positions && std::getline(in, line))
+      if (!add_position(++lines % 20 == 0 ? sets.held : data, line)) ++bad;
     std::fprintf(stderr, "%s: %zu positions so far\n", argv[f], data.positions.size());
   }
   if (data.positions.empty()) {
     std::fprintf(stderr, "tune_eval: no positions\n");
     return 1;
   }
-  std::fprintf(stderr, "%zu positions (%ld lines left out), %zu counts\n", data.positions.size(), bad,
-               data.entries.size());
+  std::fprintf(stderr, "%zu positions (%zu held out, %ld lines left out), %zu counts\n", data.positions.size(),
+               sets.held.positions.size(), bad, data.entries.size());
 
   std::vector<double> w(2 * TUNED_WEIGHT_COUNT);
   for (int i = 0; i < TUNED_WEIGHT_COUNT; ++i) {
@@ -272,18 +285,22 @@ int main(int argc, char **argv) {
   }
   std::fprintf(stderr, "K %.3f, error %.6f\n", k, best);
 
+  const std::vector<double> start = w;
   std::vector<double> m(w.size(), 0.0), v(w.size(), 0.0), g;
   const double beta1 = 0.9, beta2 = 0.999;
   double err = best;
   for (int epoch = 1; epoch <= epochs; ++epoch) {
     err = error(data, w, k, &g);
+    for (std::size_t i = 2 * (TUNED_MATERIAL + 5); i < w.size(); ++i) g[i] += 2 * lambda * (w[i] - start[i]);
     for (std::size_t i = 0; i < w.size(); ++i) {
       m[i] = beta1 * m[i] + (1 - beta1) * g[i];
       v[i] = beta2 * v[i] + (1 - beta2) * g[i] * g[i];
       const double mh = m[i] / (1 - std::pow(beta1, epoch)), vh = v[i] / (1 - std::pow(beta2, epoch));
       w[i] -= rate * mh / (std::sqrt(vh) + 1e-12);
     }
-    if (epoch % 25 == 0 || epoch == 1) std::fprintf(stderr, "epoch %d: error %.6f\n", epoch, err);
+    if (epoch % 25 == 0 || epoch == 1)
+      std::fprintf(stderr, "epoch %d: error %.6f, held out %.6f\n", epoch, err,
+                   sets.held.positions.empty() ? 0.0 : error(sets.held, w, k, nullptr));
     if (epoch % 100 == 0) write_table(output, w, static_cast<long>(data.positions.size()), k, err);
   }
   err = error(data, w, k, nullptr);

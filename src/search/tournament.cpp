@@ -23,6 +23,7 @@
 #include "board/zobrist.h"
 #include "eval/evaluate.h"
 #include "eval/tables.h"
+#include "eval/tuned.h"
 #include "search/alphabeta.h"
 #include "search/engine.h"
 #include "search/ply.h"
@@ -177,9 +178,16 @@ struct Run {
     node.material = f.material;
     node.white_material = f.white_material;
     node.black_material = f.black_material;
-    cached.value = defsc(sr.eval, f.side, b, t.men, node);
+    cached.value = static_value(b, f.side, node);
     cached.lock = lock;
     return cached.value;
+  }
+
+  // The tuned evaluation; the general one where a side can mate a bare
+  // king, for its mating knowledge.
+  int static_value(const Board &b, int side, const EvalNode &node) {
+    if (mating_force(b, node.white_material, node.black_material) != 0) return defsc(sr.eval, side, b, t.men, node);
+    return tuned_eval(t.tuned, b, t.men, side);
   }
 
   bool has_pieces(const Board &b, int side) {
@@ -649,7 +657,7 @@ struct Run {
     if (insufficient_material(board, f.material) == 0) count = generate(board, 0);
     if (listener != nullptr) listener->root_moves(count);
 
-    s.root_eval = defsc(sr.eval, root.side, board, t.men, eval_node(root));
+    s.root_eval = static_value(board, root.side, eval_node(root));
     if (listener != nullptr) listener->position_value(s.root_eval);
     s.search_depth_reached = 0;
     if (count == 0) {

@@ -11,6 +11,7 @@
 #include "board/men.h"
 #include "board/movegen.h"
 #include "board/moves.h"
+#include "eval/tuned.h"
 
 // One entry of the tournament search's table as the search reads it.
 struct TournamentEntry {
@@ -115,6 +116,7 @@ struct TournamentLine {
 
 struct TournamentWork {
   CachedEval eval_cache[EVAL_CACHE_SIZE];
+  TunedWork tuned;  // the evaluation's pawn cache
   TournamentFrame frame[MAX_PLY];
   MoveRec pv[MAX_PLY][MAX_PLY];
   int pv_length[MAX_PLY];
