@@ -53,6 +53,9 @@ const TunedTermName tuned_term_names[] = {
     {"queen attacked by rook", TUNED_THREAT_ROOK_QUEEN, 1},
     {"hanging piece", TUNED_HANGING, 1},
     {"tempo", TUNED_TEMPO, 1},
+    {"king danger", TUNED_KING_DANGER, 1},
+    {"passed pawn with a free path", TUNED_PASSED_FREE, 1},
+    {"passed pawn with a safe stop square", TUNED_PASSED_SAFE_STOP, 1},
 };
 const int tuned_term_name_count = sizeof(tuned_term_names) / sizeof(tuned_term_names[0]);
 
@@ -182,6 +185,7 @@ int evaluate(Sum &sum, const Board &board, const Men &men, int side, const std::
   std::uint64_t attacks[2] = {pawn_att[0] | ATTACKS.king[king_sq[0]], pawn_att[1] | ATTACKS.king[king_sq[1]]};
   std::uint64_t by_kind[2][6] = {};
   int attackers[2] = {0, 0};  // the side's pieces that reach the enemy king zone
+  int zone_hits[2] = {0, 0};  // their attacks on it, a queen's twice
   int phase = 0;
 
   for (int si = 0; si < 2; ++si) {
@@ -234,6 +238,7 @@ int evaluate(Sum &sum, const Board &board, const Men &men, int side, const std::
         const std::uint64_t hit = a & zone[1 - si];
         if (hit != 0) {
           ++attackers[si];
+          zone_hits[si] += popcount(hit) * (kind == QUEEN ? 2 : 1);
           sum.add(TUNED_KING_ZONE_ATTACK + kind - 2, sign * popcount(hit));
         }
       }
@@ -252,7 +257,15 @@ int evaluate(Sum &sum, const Board &board, const Men &men, int side, const std::
     sum.add(TUNED_SAFE_CHECK + ROOK - 2, sign * popcount(straight & by_kind[si][ROOK - 1] & safe));
     sum.add(TUNED_SAFE_CHECK + KNIGHT - 2, sign * popcount(ATTACKS.knight[k] & by_kind[si][KNIGHT - 1] & safe));
     sum.add(TUNED_SAFE_CHECK + BISHOP - 2, sign * popcount(diagonal & by_kind[si][BISHOP - 1] & safe));
-    sum.add(TUNED_SAFE_CHECK + QUEEN - 2, sign * popcount((diagonal | straight) & by_kind[si][QUEEN - 1] & safe));
+    const int queen_checks = popcount((diagonal | straight) & by_kind[si][QUEEN - 1] & safe);
+    sum.add(TUNED_SAFE_CHECK + QUEEN - 2, sign * queen_checks);
+    if (attackers[si] >= 2 && men_of(men, sign * QUEEN) != 0) {
+      const int checks = popcount(straight & by_kind[si][ROOK - 1] & safe) +
+                         popcount(ATTACKS.knight[k] & by_kind[si][KNIGHT - 1] & safe) +
+                         popcount(diagonal & by_kind[si][BISHOP - 1] & safe) + queen_checks;
+      const int units = std::min(zone_hits[si] + 2 * checks, 40);
+      sum.add(TUNED_KING_DANGER, sign * (units * units / 8));
+    }
 
     // The own king's shelter.
     const int own_k = king_sq[si];
@@ -289,6 +302,8 @@ int evaluate(Sum &sum, const Board &board, const Men &men, int side, const std::
       sum.add(TUNED_PASSED_OWN_KING, sign * weight * std::min(distance(king_sq[si], stop), 5));
       sum.add(TUNED_PASSED_ENEMY_KING, sign * weight * std::min(distance(king_sq[ei], stop), 5));
       if ((occupied & square_bit(stop)) != 0) sum.add(TUNED_PASSED_BLOCKED, sign * weight);
+      if ((occupied & SPANS.ahead[si][s]) == 0) sum.add(TUNED_PASSED_FREE, sign * weight);
+      if ((attacks[ei] & square_bit(stop)) == 0) sum.add(TUNED_PASSED_SAFE_STOP, sign * weight);
     }
   }
   sum.add(TUNED_TEMPO, side == WHITE ? 1 : -1);

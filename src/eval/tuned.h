@@ -44,7 +44,13 @@ enum TunedTerm : int {
   TUNED_THREAT_ROOK_QUEEN = TUNED_THREAT_MINOR_MAJOR + 1,
   TUNED_HANGING = TUNED_THREAT_ROOK_QUEEN + 1,  // a piece attacked and not defended
   TUNED_TEMPO = TUNED_HANGING + 1,
-  TUNED_WEIGHT_COUNT = TUNED_TEMPO + 1,
+  // King danger, growing with its square: zone attacks (two for a queen's,
+  // one for another piece's) and safe checks, squared over 8, when at least
+  // two pieces with the queen among them attack the zone.
+  TUNED_KING_DANGER = TUNED_TEMPO + 1,
+  TUNED_PASSED_FREE = TUNED_KING_DANGER + 1,       // nothing on the squares before it, times rank weight
+  TUNED_PASSED_SAFE_STOP = TUNED_PASSED_FREE + 1,  // its stop square not attacked by the enemy, times rank weight
+  TUNED_WEIGHT_COUNT = TUNED_PASSED_SAFE_STOP + 1,
 };
 
 struct TunedWeight {

@@ -124,6 +124,17 @@ TEST_F(EvalTuned, TermCounts) {
       {"4k3/8/8/8/8/7P/5PP1/6K1", TUNED_SHIELD_NEAR, 2},
       {"4k3/8/8/8/8/7P/5PP1/6K1", TUNED_SHIELD_FAR, 1},
       {"4k3/8/8/8/8/7P/5PP1/6K1", TUNED_KING_OPEN_FILE, -3},  // Black's e-, d-, f-files hold no black pawn
+      // A passer on relative rank 5 with nothing before it and its stop
+      // square unguarded; blocked and guarded by the king, neither.
+      {"k7/8/4P3/8/8/8/8/4K3", TUNED_PASSED_FREE, 3},
+      {"k7/8/4P3/8/8/8/8/4K3", TUNED_PASSED_SAFE_STOP, 3},
+      {"4k3/4b3/4P3/8/8/8/8/4K3", TUNED_PASSED_FREE, 0},
+      {"4k3/4b3/4P3/8/8/8/8/4K3", TUNED_PASSED_SAFE_STOP, 0},
+      // King danger needs two attackers with the queen among them: here the
+      // queen hits g7 and h7 (twice each), the rook g7, no safe check: 5 * 5 / 8.
+      {"6k1/5ppp/7Q/8/8/8/8/6RK", TUNED_KING_DANGER, 3},
+      {"6k1/5ppp/7B/8/8/8/8/6RK", TUNED_KING_DANGER, 0},
+      {"6k1/5ppp/7Q/8/8/8/8/7K", TUNED_KING_DANGER, 0},
   };
   for (const Case &c : cases) {
     const TunedTrace t = trace(position(c.fen), WHITE);
