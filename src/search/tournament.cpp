@@ -398,6 +398,9 @@ struct Run {
       if (t.aborted) return 0;
       if (Entry e; probe(key, e)) table_move = e.move;
     }
+    // Elsewhere a node the table knows nothing of is searched a ply shallower:
+    // its move order is a guess, and a later visit finds the table filled.
+    if (table_move == 0 && !pv_node && depth >= 5) --depth;
 
     const int count = generate(b, ply);
     if (count == 0) return in_check ? -MATE + ply : 0;
