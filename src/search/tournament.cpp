@@ -356,11 +356,19 @@ struct Run {
     const bool in_check = f.in_check != 0;
     int eval = in_check ? -INF : evaluate(b, f);
     f.static_eval = eval;
+    // Improving: the static value is better than at the side's node before
+    // (two plies back; four when that one was in check; so when neither has one).
+    bool improving = false;
+    if (!in_check) {
+      if (ply >= 2 && t.frame[ply - 2].static_eval != -INF) improving = eval > t.frame[ply - 2].static_eval;
+      else if (ply >= 4 && t.frame[ply - 4].static_eval != -INF) improving = eval > t.frame[ply - 4].static_eval;
+      else improving = true;
+    }
 
     if (!pv_node && !in_check) {
       // Reverse futility: far above beta near the leaves, the move to come
-      // will hardly lose it all.
-      if (depth <= 6 && eval - 85 * depth >= beta && std::abs(beta) < MATE_BOUND) return eval;
+      // will hardly lose it all; a smaller margin while the value improves.
+      if (depth <= 6 && eval - 85 * (depth - (improving ? 1 : 0)) >= beta && std::abs(beta) < MATE_BOUND) return eval;
       // Null move: passing and still failing high. Not twice in a row, not
       // near a mate, and not where zugzwang rules (only king and pawns for
       // the side to move).
@@ -415,9 +423,10 @@ struct Run {
         unmake_move(b, t.men, &m, f.side);
         continue;
       }
-      // Late quiet moves of a non-principal node near the leaves are not tried.
-      if (!pv_node && !in_check && !gives_check && quiet && depth <= 3 && searched >= 4 + depth * depth * 2 &&
-          best > -MATE_BOUND) {
+      // Late quiet moves of a non-principal node near the leaves are not tried
+      // (fewer of them while the value does not improve).
+      if (!pv_node && !in_check && !gives_check && quiet && depth <= 3 &&
+          searched >= (improving ? 4 + depth * depth * 2 : 3 + depth * depth) && best > -MATE_BOUND) {
         unmake_move(b, t.men, &m, f.side);
         continue;
       }
@@ -432,6 +441,7 @@ struct Run {
         if (depth >= 3 && quiet && !in_check && !gives_check && f.scores[i] < (1 << 27) - 1) {
           r = sr.reduction[std::min(depth, 63)][std::min(searched, 63)];
           if (pv_node) r -= 1;
+          if (!improving) r += 1;
           r = std::clamp(r, 0, new_depth - 1);
         }
         score = -search(b, -alpha - 1, -alpha, new_depth - r, ply + 1, true);
@@ -632,6 +642,7 @@ struct Run {
     f.has_last = root.last_move != nullptr;
     if (f.has_last) f.last = *root.last_move;
     f.key = placement_key(board, root.side);
+    f.static_eval = f.in_check != 0 ? -INF : evaluate(board, f);
     // Killers are shared by the nodes of a ply, from one search to the next
     // only two plies on (the same side to move).
     for (int p = 0; p + 2 < MAX_PLY; ++p) {
