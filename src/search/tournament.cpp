@@ -253,21 +253,24 @@ struct Run {
     t.pv_length[ply] = std::min(n + 1, MAX_PLY - 1);
   }
 
-  void reward(int ply, const MoveRec &m, int depth, const Board &b) {
-    (void)b;
+  // Moves a history value toward +-HISTORY_MAX by `bonus`, the less the nearer it is.
+  static void nudge(int &h, int bonus) { h += bonus - h * std::abs(bonus) / HISTORY_MAX; }
+
+  static int history_bonus(int depth) { return std::min(32 * depth * depth + 64 * depth, 2400); }
+
+  // A quiet move that cut off: a killer, and history for it; the quiet moves
+  // tried before it (`tried` of them, from-to as 64 * from + to) lose as much.
+  void reward(int ply, const MoveRec &m, int depth, const std::uint16_t *tried, int tried_count) {
     Frame &f = t.frame[ply];
     const std::uint16_t code = encode(m);
     if (f.killer[0] != code) {
       f.killer[1] = f.killer[0];
       f.killer[0] = code;
     }
-    int &h = t.history[f.side - 1][from_square(m)][to_square(m)];
-    h += depth * depth;
-    if (h > (1 << 24)) {
-      for (auto &side : t.history)
-        for (auto &from : side)
-          for (int &v : from) v /= 2;
-    }
+    auto &own = t.history[f.side - 1];
+    const int bonus = history_bonus(depth);
+    nudge(own[from_square(m)][to_square(m)], bonus);
+    for (int k = 0; k < tried_count; ++k) nudge(own[tried[k] >> 6][tried[k] & 63], -bonus);
   }
 
   // --- Quiescence ------------------------------------------------------------------
@@ -408,6 +411,7 @@ struct Run {
     int best = -INF;
     MoveRec best_move = list[0];
     int searched = 0;
+    int tried_count = 0;  // quiet moves searched, kept in f.tried
     for (int i = 0; i < count; ++i) {
       pick(ply, count, i);
       MoveRec &m = list[i];
@@ -442,6 +446,8 @@ struct Run {
           r = sr.reduction[std::min(depth, 63)][std::min(searched, 63)];
           if (pv_node) r -= 1;
           if (!improving) r += 1;
+          // Less for a move whose history is good, more for a bad one.
+          r -= t.history[f.side - 1][from_square(m)][to_square(m)] / (HISTORY_MAX / 2);
           r = std::clamp(r, 0, new_depth - 1);
         }
         score = -search(b, -alpha - 1, -alpha, new_depth - r, ply + 1, true);
@@ -459,11 +465,13 @@ struct Run {
           alpha = score;
           take_line(ply, m);
           if (score >= beta) {
-            if (quiet) reward(ply, m, depth, b);
+            if (quiet) reward(ply, m, depth, f.tried, tried_count);
             break;
           }
         }
       }
+      if (quiet && tried_count < TRIED_MAX)
+        f.tried[tried_count++] = static_cast<std::uint16_t>(64 * from_square(m) + to_square(m));
     }
     if (searched == 0) return alpha;  // every move pruned (never at a node in check)
     const int bound = best >= beta ? BOUND_LOWER_T : (best > original_alpha ? BOUND_EXACT_T : BOUND_UPPER_T);
@@ -519,7 +527,7 @@ struct Run {
         }
         if (score > alpha) {
           alpha = score;
-          if (quiet) reward(0, m, depth, b);
+          if (quiet) reward(0, m, depth, nullptr, 0);
           // The new best goes first for the next iteration.
           MoveRec held = m;
           for (int k = i; k > first; --k) list[k] = list[k - 1];
@@ -622,7 +630,7 @@ struct Run {
     clock_from = 0;
     for (auto &side : t.history)
       for (auto &from : side)
-        for (int &v : from) v /= 8;
+        for (int &v : from) v /= 2;
 
     count_pieces(board);
     count_pawn_files(board);
