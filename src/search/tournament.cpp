@@ -416,6 +416,13 @@ struct Run {
       pick(ply, count, i);
       MoveRec &m = list[i];
       const bool quiet = is_quiet(b, m);
+      // Near the leaves, a move that loses material on its square is not tried:
+      // a quiet one that loses more than a margin growing with the depth, a
+      // capture (ordered among the losing ones) that loses more than a pawn a ply.
+      if (!pv_node && !in_check && searched > 0 && best > -MATE_BOUND && m.promote == 0 &&
+          (quiet ? depth <= 5 : depth <= 6 && f.scores[i] < 0) &&
+          exchange_value(b, t.men, m, f.side) < (quiet ? -50 * depth * depth : -100 * depth))
+        continue;
       const int moving_kind = m.castle != 0 ? KING : kind_of(b.sq[from_square(m)]);
       const std::uint64_t key_after = play(b, m, f.side, f.key);
       enter(ply, m, moving_kind, key_after);
