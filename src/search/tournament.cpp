@@ -275,7 +275,9 @@ struct Run {
 
   // --- Quiescence ------------------------------------------------------------------
 
-  int quiesce(Board &b, int alpha, int beta, int ply) {
+  // `qply`: the plies quiescence stands below the tree; its first one also
+  // tries quiet checks.
+  int quiesce(Board &b, int alpha, int beta, int ply, int qply = 0) {
     t.pv_length[ply] = 0;
     if (ply > t.seldepth) t.seldepth = ply;
     if (time_up()) return 0;
@@ -293,7 +295,9 @@ struct Run {
       best = evaluate(b, f);
       if (best >= beta) return best;
       if (best > alpha) alpha = best;
-      count = gen_captures(b, t.men, f.side, f.has_last ? &f.last : nullptr, ply_moves(ply));
+      const MoveRec *last = f.has_last ? &f.last : nullptr;
+      count = qply == 0 ? gen_check_captures(b, t.men, f.side, last, ply_moves(ply))
+                        : gen_captures(b, t.men, f.side, last, ply_moves(ply));
       if (count == 0) return best;
     }
     score_moves(b, ply, count, 0);
@@ -302,16 +306,17 @@ struct Run {
       pick(ply, count, i);
       MoveRec &m = list[i];
       if (f.in_check == 0) {
-        // Captures that lose material are not tried; nor those that cannot
-        // bring the score near alpha even when they win their victim.
-        if (f.scores[i] < 0) continue;
+        // Captures that lose material are not tried, nor quiet moves that
+        // leave a man to be taken; nor those that cannot bring the score
+        // near alpha even when they win their victim.
+        if (is_quiet(b, m) ? exchange_value(b, t.men, m, f.side) < 0 : f.scores[i] < 0) continue;
         const int victim = VALUE[kind_of(captured_on(b, m))];
         if (m.promote == 0 && best + victim + 200 <= alpha) continue;
       }
       const int moving_kind = m.castle != 0 ? KING : kind_of(b.sq[from_square(m)]);
       const std::uint64_t key = play(b, m, f.side, f.key);
       enter(ply, m, moving_kind, key);
-      const int score = -quiesce(b, -beta, -alpha, ply + 1);
+      const int score = -quiesce(b, -beta, -alpha, ply + 1, qply + 1);
       unmake_move(b, t.men, &m, f.side);
       if (t.aborted) return 0;
       if (score > best) {
