@@ -352,10 +352,17 @@ struct Run {
 
     const std::uint64_t key = table_key(f);
     std::uint16_t table_move = 0;
+    // The entry's score, depth and bound, for the singular test.
+    int table_score = 0, table_depth = -1, table_bound = 0;
+    const bool excluding = f.excluded != 0;
     if (Entry e; probe(key, e)) {
       table_move = e.move;
       const int s = score_from_table(e.score, ply);
-      if (!pv_node && e.depth >= depth &&
+      table_score = s;
+      table_depth = e.depth;
+      table_bound = e.bound;
+      // A search that leaves a move out takes no score from the table.
+      if (!pv_node && !excluding && e.depth >= depth &&
           (e.bound == BOUND_EXACT_T || (e.bound == BOUND_LOWER_T && s >= beta) ||
            (e.bound == BOUND_UPPER_T && s <= alpha)))
         return s;
@@ -373,7 +380,7 @@ struct Run {
       else improving = true;
     }
 
-    if (!pv_node && !in_check) {
+    if (!pv_node && !in_check && !excluding) {
       // Reverse futility: far above beta near the leaves, the move to come
       // will hardly lose it all; a smaller margin while the value improves.
       if (depth <= 6 && eval - 85 * (depth - (improving ? 1 : 0)) >= beta && std::abs(beta) < MATE_BOUND) return eval;
@@ -407,6 +414,20 @@ struct Run {
       if (Entry e; probe(key, e)) table_move = e.move;
     }
 
+    // Singular: when the table move's lower bound stands well above what
+    // every other move reaches at half the depth, the table move gets a ply more.
+    bool singular = false;
+    if (ply > 0 && !excluding && depth >= 8 && table_move != 0 && table_depth >= depth - 3 &&
+        (table_bound == BOUND_LOWER_T || table_bound == BOUND_EXACT_T) && std::abs(table_score) < MATE_BOUND &&
+        ply < 2 * t.root_depth) {
+      const int singular_beta = table_score - 2 * depth;
+      f.excluded = table_move;
+      const int s = search(b, singular_beta - 1, singular_beta, (depth - 1) / 2, ply, false);
+      f.excluded = 0;
+      if (t.aborted) return 0;
+      singular = s < singular_beta;
+    }
+
     const int count = generate(b, ply);
     if (count == 0) return in_check ? -MATE + ply : 0;
     score_moves(b, ply, count, table_move);
@@ -420,6 +441,7 @@ struct Run {
     for (int i = 0; i < count; ++i) {
       pick(ply, count, i);
       MoveRec &m = list[i];
+      if (excluding && encode(m) == f.excluded) continue;
       const bool quiet = is_quiet(b, m);
       // Near the leaves, a move that loses material on its square is not tried:
       // a quiet one that loses more than a margin growing with the depth, a
@@ -447,7 +469,7 @@ struct Run {
         continue;
       }
 
-      const int extension = gives_check && ply < 2 * t.root_depth ? 1 : 0;
+      const int extension = (gives_check && ply < 2 * t.root_depth) || (singular && encode(m) == table_move) ? 1 : 0;
       const int new_depth = depth - 1 + extension;
       int score;
       if (searched == 0) {
@@ -487,7 +509,7 @@ struct Run {
     }
     if (searched == 0) return alpha;  // every move pruned (never at a node in check)
     const int bound = best >= beta ? BOUND_LOWER_T : (best > original_alpha ? BOUND_EXACT_T : BOUND_UPPER_T);
-    store(key, depth, best, bound, encode(best_move), ply);
+    if (!excluding) store(key, depth, best, bound, encode(best_move), ply);
     return best;
   }
 

@@ -98,6 +98,7 @@ struct TournamentFrame {
   MoveRec last{};
   bool has_last = false;
   std::uint16_t killer[2] = {0, 0};
+  std::uint16_t excluded = 0;  // the move a singular test leaves out, while it runs
   std::uint16_t tried[TRIED_MAX];  // quiet moves searched before the cut-off (64 * from + to)
   int scores[MAX_MOVES];
 };
