@@ -37,6 +37,9 @@ constexpr int MATE = 31000;
 constexpr int MATE_BOUND = MATE - 1000;  // scores beyond this are mates
 constexpr int LAST = MAX_PLY - 2;        // deepest ply a node may stand on
 
+// How far above beta ProbCut's captures must stand.
+constexpr int PROBCUT_MARGIN = 200;
+
 inline int kind_of(int code) { return code < 0 ? -code : code; }
 inline int sign_of(int side) { return side == WHITE ? 1 : -1; }
 
@@ -404,6 +407,32 @@ struct Run {
         const int s = -search(b, -beta, -beta + 1, depth - 1 - r, ply + 1, false);
         if (t.aborted) return 0;
         if (s >= beta) return s >= MATE_BOUND ? beta : s;
+      }
+    }
+
+    // ProbCut: a capture whose quiescence and shallower search both stand a
+    // margin above beta makes the node fail high.
+    if (!pv_node && !in_check && !excluding && depth >= 5 && std::abs(beta) < MATE_BOUND && ply + 1 < LAST &&
+        !(table_depth >= depth - 3 && table_score < beta + PROBCUT_MARGIN && table_bound != 0)) {
+      const int raised = beta + PROBCUT_MARGIN;
+      const int captures = gen_captures(b, t.men, f.side, f.has_last ? &f.last : nullptr, ply_moves(ply));
+      score_moves(b, ply, captures, table_move);
+      MoveRec *list = ply_moves(ply);
+      for (int i = 0; i < captures; ++i) {
+        pick(ply, captures, i);
+        MoveRec &m = list[i];
+        if (f.scores[i] < 0 || exchange_value(b, t.men, m, f.side) < raised - eval) continue;
+        const int moving_kind = m.castle != 0 ? KING : kind_of(b.sq[from_square(m)]);
+        const std::uint64_t key_after = play(b, m, f.side, f.key);
+        enter(ply, m, moving_kind, key_after);
+        int s = -quiesce(b, -raised, -raised + 1, ply + 1);
+        if (!t.aborted && s >= raised) s = -search(b, -raised, -raised + 1, depth - 4, ply + 1, true);
+        unmake_move(b, t.men, &m, f.side);
+        if (t.aborted) return 0;
+        if (s >= raised) {
+          store(key, depth - 3, s, BOUND_LOWER_T, encode(m), ply);
+          return s;
+        }
       }
     }
 
