@@ -38,6 +38,9 @@ constexpr int MATE = 31000;
 constexpr int MATE_BOUND = MATE - 1000;  // scores beyond this are mates
 constexpr int LAST = MAX_PLY - 2;        // deepest ply a node may stand on
 
+// How far above beta ProbCut's captures must stand.
+constexpr int PROBCUT_MARGIN = 200;
+
 inline int kind_of(int code) { return code < 0 ? -code : code; }
 inline int sign_of(int side) { return side == WHITE ? 1 : -1; }
 
@@ -261,26 +264,31 @@ struct Run {
     t.pv_length[ply] = std::min(n + 1, MAX_PLY - 1);
   }
 
-  void reward(int ply, const MoveRec &m, int depth, const Board &b) {
-    (void)b;
+  // Moves a history value toward +-HISTORY_MAX by `bonus`, the less the nearer it is.
+  static void nudge(int &h, int bonus) { h += bonus - h * std::abs(bonus) / HISTORY_MAX; }
+
+  static int history_bonus(int depth) { return std::min(32 * depth * depth + 64 * depth, 2400); }
+
+  // A quiet move that cut off: a killer, and history for it; the quiet moves
+  // tried before it (`tried` of them, from-to as 64 * from + to) lose as much.
+  void reward(int ply, const MoveRec &m, int depth, const std::uint16_t *tried, int tried_count) {
     Frame &f = t.frame[ply];
     const std::uint16_t code = encode(m);
     if (f.killer[0] != code) {
       f.killer[1] = f.killer[0];
       f.killer[0] = code;
     }
-    int &h = t.history[f.side - 1][from_square(m)][to_square(m)];
-    h += depth * depth;
-    if (h > (1 << 24)) {
-      for (auto &side : t.history)
-        for (auto &from : side)
-          for (int &v : from) v /= 2;
-    }
+    auto &own = t.history[f.side - 1];
+    const int bonus = history_bonus(depth);
+    nudge(own[from_square(m)][to_square(m)], bonus);
+    for (int k = 0; k < tried_count; ++k) nudge(own[tried[k] >> 6][tried[k] & 63], -bonus);
   }
 
   // --- Quiescence ------------------------------------------------------------------
 
-  int quiesce(Board &b, int alpha, int beta, int ply) {
+  // `qply`: the plies quiescence stands below the tree; its first one also
+  // tries quiet checks.
+  int quiesce(Board &b, int alpha, int beta, int ply, int qply = 0) {
     t.pv_length[ply] = 0;
     if (ply > t.seldepth) t.seldepth = ply;
     if (time_up()) return 0;
@@ -298,7 +306,9 @@ struct Run {
       best = evaluate(b, f);
       if (best >= beta) return best;
       if (best > alpha) alpha = best;
-      count = gen_captures(b, t.men, f.side, f.has_last ? &f.last : nullptr, ply_moves(ply));
+      const MoveRec *last = f.has_last ? &f.last : nullptr;
+      count = qply == 0 ? gen_check_captures(b, t.men, f.side, last, ply_moves(ply))
+                        : gen_captures(b, t.men, f.side, last, ply_moves(ply));
       if (count == 0) return best;
     }
     score_moves(b, ply, count, 0);
@@ -307,16 +317,17 @@ struct Run {
       pick(ply, count, i);
       MoveRec &m = list[i];
       if (f.in_check == 0) {
-        // Captures that lose material are not tried; nor those that cannot
-        // bring the score near alpha even when they win their victim.
-        if (f.scores[i] < 0) continue;
+        // Captures that lose material are not tried, nor quiet moves that
+        // leave a man to be taken; nor those that cannot bring the score
+        // near alpha even when they win their victim.
+        if (is_quiet(b, m) ? exchange_value(b, t.men, m, f.side) < 0 : f.scores[i] < 0) continue;
         const int victim = VALUE[kind_of(captured_on(b, m))];
         if (m.promote == 0 && best + victim + 200 <= alpha) continue;
       }
       const int moving_kind = m.castle != 0 ? KING : kind_of(b.sq[from_square(m)]);
       const std::uint64_t key = play(b, m, f.side, f.key);
       enter(ply, m, moving_kind, key);
-      const int score = -quiesce(b, -beta, -alpha, ply + 1);
+      const int score = -quiesce(b, -beta, -alpha, ply + 1, qply + 1);
       unmake_move(b, t.men, &m, f.side);
       if (t.aborted) return 0;
       if (score > best) {
@@ -352,10 +363,17 @@ struct Run {
 
     const std::uint64_t key = table_key(f);
     std::uint16_t table_move = 0;
+    // The entry's score, depth and bound, for the singular test.
+    int table_score = 0, table_depth = -1, table_bound = 0;
+    const bool excluding = f.excluded != 0;
     if (Entry e; probe(key, e)) {
       table_move = e.move;
       const int s = score_from_table(e.score, ply);
-      if (!pv_node && e.depth >= depth &&
+      table_score = s;
+      table_depth = e.depth;
+      table_bound = e.bound;
+      // A search that leaves a move out takes no score from the table.
+      if (!pv_node && !excluding && e.depth >= depth &&
           (e.bound == BOUND_EXACT_T || (e.bound == BOUND_LOWER_T && s >= beta) ||
            (e.bound == BOUND_UPPER_T && s <= alpha)))
         return s;
@@ -364,11 +382,19 @@ struct Run {
     const bool in_check = f.in_check != 0;
     int eval = in_check ? -INF : evaluate(b, f);
     f.static_eval = eval;
+    // Improving: the static value is better than at the side's node before
+    // (two plies back; four when that one was in check; so when neither has one).
+    bool improving = false;
+    if (!in_check) {
+      if (ply >= 2 && t.frame[ply - 2].static_eval != -INF) improving = eval > t.frame[ply - 2].static_eval;
+      else if (ply >= 4 && t.frame[ply - 4].static_eval != -INF) improving = eval > t.frame[ply - 4].static_eval;
+      else improving = true;
+    }
 
-    if (!pv_node && !in_check) {
+    if (!pv_node && !in_check && !excluding) {
       // Reverse futility: far above beta near the leaves, the move to come
-      // will hardly lose it all.
-      if (depth <= 6 && eval - 85 * depth >= beta && std::abs(beta) < MATE_BOUND) return eval;
+      // will hardly lose it all; a smaller margin while the value improves.
+      if (depth <= 6 && eval - 85 * (depth - (improving ? 1 : 0)) >= beta && std::abs(beta) < MATE_BOUND) return eval;
       // Null move: passing and still failing high. Not twice in a row, not
       // near a mate, and not where zugzwang rules (only king and pawns for
       // the side to move).
@@ -392,6 +418,32 @@ struct Run {
       }
     }
 
+    // ProbCut: a capture whose quiescence and shallower search both stand a
+    // margin above beta makes the node fail high.
+    if (!pv_node && !in_check && !excluding && depth >= 5 && std::abs(beta) < MATE_BOUND && ply + 1 < LAST &&
+        !(table_depth >= depth - 3 && table_score < beta + PROBCUT_MARGIN && table_bound != 0)) {
+      const int raised = beta + PROBCUT_MARGIN;
+      const int captures = gen_captures(b, t.men, f.side, f.has_last ? &f.last : nullptr, ply_moves(ply));
+      score_moves(b, ply, captures, table_move);
+      MoveRec *list = ply_moves(ply);
+      for (int i = 0; i < captures; ++i) {
+        pick(ply, captures, i);
+        MoveRec &m = list[i];
+        if (f.scores[i] < 0 || exchange_value(b, t.men, m, f.side) < raised - eval) continue;
+        const int moving_kind = m.castle != 0 ? KING : kind_of(b.sq[from_square(m)]);
+        const std::uint64_t key_after = play(b, m, f.side, f.key);
+        enter(ply, m, moving_kind, key_after);
+        int s = -quiesce(b, -raised, -raised + 1, ply + 1);
+        if (!t.aborted && s >= raised) s = -search(b, -raised, -raised + 1, depth - 4, ply + 1, true);
+        unmake_move(b, t.men, &m, f.side);
+        if (t.aborted) return 0;
+        if (s >= raised) {
+          store(key, depth - 3, s, BOUND_LOWER_T, encode(m), ply);
+          return s;
+        }
+      }
+    }
+
     // Internal deepening: a line of the node's own when the table has no move.
     if (table_move == 0 && pv_node && depth >= 4) {
       search(b, alpha, beta, depth - 2, ply, false);
@@ -402,6 +454,20 @@ struct Run {
     // its move order is a guess, and a later visit finds the table filled.
     if (table_move == 0 && !pv_node && depth >= 5) --depth;
 
+    // Singular: when the table move's lower bound stands well above what
+    // every other move reaches at half the depth, the table move gets a ply more.
+    bool singular = false;
+    if (ply > 0 && !excluding && depth >= 8 && table_move != 0 && table_depth >= depth - 3 &&
+        (table_bound == BOUND_LOWER_T || table_bound == BOUND_EXACT_T) && std::abs(table_score) < MATE_BOUND &&
+        ply < 2 * t.root_depth) {
+      const int singular_beta = table_score - 2 * depth;
+      f.excluded = table_move;
+      const int s = search(b, singular_beta - 1, singular_beta, (depth - 1) / 2, ply, false);
+      f.excluded = 0;
+      if (t.aborted) return 0;
+      singular = s < singular_beta;
+    }
+
     const int count = generate(b, ply);
     if (count == 0) return in_check ? -MATE + ply : 0;
     score_moves(b, ply, count, table_move);
@@ -411,10 +477,19 @@ struct Run {
     int best = -INF;
     MoveRec best_move = list[0];
     int searched = 0;
+    int tried_count = 0;  // quiet moves searched, kept in f.tried
     for (int i = 0; i < count; ++i) {
       pick(ply, count, i);
       MoveRec &m = list[i];
+      if (excluding && encode(m) == f.excluded) continue;
       const bool quiet = is_quiet(b, m);
+      // Near the leaves, a move that loses material on its square is not tried:
+      // a quiet one that loses more than a margin growing with the depth, a
+      // capture (ordered among the losing ones) that loses more than a pawn a ply.
+      if (!pv_node && !in_check && searched > 0 && best > -MATE_BOUND && m.promote == 0 &&
+          (quiet ? depth <= 5 : depth <= 6 && f.scores[i] < 0) &&
+          exchange_value(b, t.men, m, f.side) < (quiet ? -50 * depth * depth : -100 * depth))
+        continue;
       const int moving_kind = m.castle != 0 ? KING : kind_of(b.sq[from_square(m)]);
       const std::uint64_t key_after = play(b, m, f.side, f.key);
       enter(ply, m, moving_kind, key_after);
@@ -426,14 +501,15 @@ struct Run {
         unmake_move(b, t.men, &m, f.side);
         continue;
       }
-      // Late quiet moves of a non-principal node near the leaves are not tried.
-      if (!pv_node && !in_check && !gives_check && quiet && depth <= 3 && searched >= 4 + depth * depth * 2 &&
-          best > -MATE_BOUND) {
+      // Late quiet moves of a non-principal node near the leaves are not tried
+      // (fewer of them while the value does not improve).
+      if (!pv_node && !in_check && !gives_check && quiet && depth <= 3 &&
+          searched >= (improving ? 4 + depth * depth * 2 : 3 + depth * depth) && best > -MATE_BOUND) {
         unmake_move(b, t.men, &m, f.side);
         continue;
       }
 
-      const int extension = gives_check && ply < 2 * t.root_depth ? 1 : 0;
+      const int extension = (gives_check && ply < 2 * t.root_depth) || (singular && encode(m) == table_move) ? 1 : 0;
       const int new_depth = depth - 1 + extension;
       int score;
       if (searched == 0) {
@@ -443,6 +519,9 @@ struct Run {
         if (depth >= 3 && quiet && !in_check && !gives_check && f.scores[i] < (1 << 27) - 1) {
           r = sr.reduction[std::min(depth, 63)][std::min(searched, 63)];
           if (pv_node) r -= 1;
+          if (!improving) r += 1;
+          // Less for a move whose history is good, more for a bad one.
+          r -= t.history[f.side - 1][from_square(m)][to_square(m)] / (HISTORY_MAX / 2);
           r = std::clamp(r, 0, new_depth - 1);
         }
         score = -search(b, -alpha - 1, -alpha, new_depth - r, ply + 1, true);
@@ -460,15 +539,17 @@ struct Run {
           alpha = score;
           take_line(ply, m);
           if (score >= beta) {
-            if (quiet) reward(ply, m, depth, b);
+            if (quiet) reward(ply, m, depth, f.tried, tried_count);
             break;
           }
         }
       }
+      if (quiet && tried_count < TRIED_MAX)
+        f.tried[tried_count++] = static_cast<std::uint16_t>(64 * from_square(m) + to_square(m));
     }
     if (searched == 0) return alpha;  // every move pruned (never at a node in check)
     const int bound = best >= beta ? BOUND_LOWER_T : (best > original_alpha ? BOUND_EXACT_T : BOUND_UPPER_T);
-    store(key, depth, best, bound, encode(best_move), ply);
+    if (!excluding) store(key, depth, best, bound, encode(best_move), ply);
     return best;
   }
 
@@ -520,7 +601,7 @@ struct Run {
         }
         if (score > alpha) {
           alpha = score;
-          if (quiet) reward(0, m, depth, b);
+          if (quiet) reward(0, m, depth, nullptr, 0);
           // The new best goes first for the next iteration.
           MoveRec held = m;
           for (int k = i; k > first; --k) list[k] = list[k - 1];
@@ -623,7 +704,7 @@ struct Run {
     clock_from = 0;
     for (auto &side : t.history)
       for (auto &from : side)
-        for (int &v : from) v /= 8;
+        for (int &v : from) v /= 2;
 
     count_pieces(board);
     count_pawn_files(board);
@@ -643,6 +724,7 @@ struct Run {
     f.has_last = root.last_move != nullptr;
     if (f.has_last) f.last = *root.last_move;
     f.key = placement_key(board, root.side);
+    f.static_eval = f.in_check != 0 ? -INF : evaluate(board, f);
     // Killers are shared by the nodes of a ply, from one search to the next
     // only two plies on (the same side to move).
     for (int p = 0; p + 2 < MAX_PLY; ++p) {

@@ -81,6 +81,11 @@ inline void tournament_write(TournamentTable &table, std::uint64_t key, const To
   std::atomic_ref<std::uint64_t>(slot[1]).store(data, std::memory_order_relaxed);
 }
 
+// The most quiet moves of a node whose history a cut-off lowers.
+constexpr int TRIED_MAX = 64;
+// History values stay within +-HISTORY_MAX.
+constexpr int HISTORY_MAX = 16384;
+
 struct TournamentFrame {
   CastleRights castle;
   int material = 0;
@@ -94,6 +99,8 @@ struct TournamentFrame {
   MoveRec last{};
   bool has_last = false;
   std::uint16_t killer[2] = {0, 0};
+  std::uint16_t excluded = 0;  // the move a singular test leaves out, while it runs
+  std::uint16_t tried[TRIED_MAX];  // quiet moves searched before the cut-off (64 * from + to)
   int scores[MAX_MOVES];
 };
 

@@ -3,8 +3,13 @@
 // positions with a known result (depth-limited, so they repeat exactly).
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+#include <string>
+
 #include "board/exchange.h"
 #include "board/movegen.h"
+#include "board/notation.h"
 #include "search/alphabeta.h"
 #include "search/tournament.h"
 #include "unit/board_fixtures.h"
@@ -87,6 +92,55 @@ TEST_F(TournamentSearch, FindsDeeperMatesWithThePassesOfTheTree) {
     EXPECT_EQ(r.mate, 1) << c.fen;
     EXPECT_EQ(r.score, MATE_SCORE - (c.plies - 1)) << c.fen;
   }
+}
+
+// One ply of tree: taking the loose knight lets the rook mate on the back
+// row with a quiet check, which only quiescence's first ply tries.
+TEST_F(TournamentSearch, QuiescenceSeesAQuietMatingCheck) {
+  const SearchResult r = search("4r1k1/n4ppp/8/8/8/8/5PPP/R5K1 w - - 0 1", 1);
+  EXPECT_NE(coord(r.move), "a1a7");
+  EXPECT_EQ(r.mate, 0);
+}
+
+// The bounded updates keep every history value within its bound over deep
+// searches of sharp positions, the bonuses and the maluses alike.
+TEST_F(TournamentSearch, HistoriesStayWithinTheirBound) {
+  for (const char *fen : {"r1bq1rk1/pp2bppp/2n1pn2/2pp4/3P4/2PBPN2/PP1N1PPP/R1BQ1RK1 w - - 0 1",
+                          "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"})
+    search(fen, 12);
+  const TournamentWork &t = searcher.tournament;
+  int largest = 0;
+  for (const auto &side : t.history)
+    for (const auto &from : side)
+      for (int v : from) largest = std::max(largest, std::abs(v));
+  EXPECT_GT(largest, 0);
+  EXPECT_LE(largest, HISTORY_MAX);
+}
+
+// The pruning keeps the tactics of the suite in tests/fixtures/epd (mates,
+// forks, a queen's sacrifice) within a fixed depth: each best move is found.
+TEST_F(TournamentSearch, SolvesTheTacticalSuite) {
+  std::ifstream in(std::string(VARNHOLT_SOURCE_DIR) + "/tests/fixtures/epd/tactics.epd");
+  std::string line;
+  int records = 0;
+  while (std::getline(in, line)) {
+    const std::size_t bm = line.find(" bm ");
+    ASSERT_NE(bm, std::string::npos) << line;
+    const std::string fen = line.substr(0, bm) + " 0 1";
+    const SearchResult r = search(fen.c_str(), 8);
+    SearchPosition p;
+    ASSERT_TRUE(read_fen(fen.c_str(), p.fen)) << fen;
+    std::istringstream moves(line.substr(bm + 4, line.find(';') - bm - 4));
+    bool found = false;
+    for (std::string san; moves >> san;) {
+      SanReading reading;
+      ASSERT_TRUE(read_san(san.c_str(), p.board(), p.fen.side_to_move, nullptr, reading)) << san;
+      found = found || (reading.castle != 0 ? r.move.castle == reading.castle : moves_equal(&reading.move, &r.move) != 0);
+    }
+    EXPECT_TRUE(found) << line << ": " << coord(r.move);
+    ++records;
+  }
+  EXPECT_EQ(records, 31);
 }
 
 TEST_F(TournamentSearch, NoMatingMaterialAndOneLegalMove) {
