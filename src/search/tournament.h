@@ -1,8 +1,10 @@
 // The tournament search: iterative deepening with principal-variation
-// windows over a pruning tree (late-move reductions, futility, static
-// exchange in quiescence) and a transposition table in the engine that
-// lives for the whole run. It plays on the same Board, generator, make and
-// unmake and evaluation as the full-width search, and reports to the same
+// windows over a pruning tree (null move, ProbCut, late-move reductions by
+// history and an improving flag, futility and exchange pruning, singular
+// extensions, quiet checks and static exchange in quiescence) and a
+// transposition table in the engine that lives for the whole run. It plays
+// on the same Board, generator, make and unmake as the full-width search,
+// with an evaluation of its own (eval/tuned.h), and reports to the same
 // listener.
 #pragma once
 #include <cstdint>
