@@ -254,16 +254,15 @@ int evaluate(Sum &sum, const Board &board, const Men &men, int side, const std::
     const int k = king_sq[ei];
     const std::uint64_t safe = ~attacks[ei] & ~men.side[si];
     const std::uint64_t diagonal = bishop_attacks(k, occupied), straight = rook_attacks(k, occupied);
-    sum.add(TUNED_SAFE_CHECK + ROOK - 2, sign * popcount(straight & by_kind[si][ROOK - 1] & safe));
-    sum.add(TUNED_SAFE_CHECK + KNIGHT - 2, sign * popcount(ATTACKS.knight[k] & by_kind[si][KNIGHT - 1] & safe));
-    sum.add(TUNED_SAFE_CHECK + BISHOP - 2, sign * popcount(diagonal & by_kind[si][BISHOP - 1] & safe));
-    const int queen_checks = popcount((diagonal | straight) & by_kind[si][QUEEN - 1] & safe);
-    sum.add(TUNED_SAFE_CHECK + QUEEN - 2, sign * queen_checks);
+    // Safe checks by checker kind (index kind - 2: rook, knight, bishop, queen).
+    const int checks[4] = {popcount(straight & by_kind[si][ROOK - 1] & safe),
+                           popcount(ATTACKS.knight[k] & by_kind[si][KNIGHT - 1] & safe),
+                           popcount(diagonal & by_kind[si][BISHOP - 1] & safe),
+                           popcount((diagonal | straight) & by_kind[si][QUEEN - 1] & safe)};
+    for (int c = 0; c < 4; ++c) sum.add(TUNED_SAFE_CHECK + c, sign * checks[c]);
     if (attackers[si] >= 2 && men_of(men, sign * QUEEN) != 0) {
-      const int checks = popcount(straight & by_kind[si][ROOK - 1] & safe) +
-                         popcount(ATTACKS.knight[k] & by_kind[si][KNIGHT - 1] & safe) +
-                         popcount(diagonal & by_kind[si][BISHOP - 1] & safe) + queen_checks;
-      const int units = std::min(zone_hits[si] + 2 * checks, 40);
+      const int all_checks = checks[0] + checks[1] + checks[2] + checks[3];
+      const int units = std::min(zone_hits[si] + 2 * all_checks, 40);
       sum.add(TUNED_KING_DANGER, sign * (units * units / 8));
     }
 
