@@ -50,6 +50,17 @@ inline std::uint64_t ray_attacks(int s, int d, std::uint64_t occupied) {
   return blockers == 0 ? ray : ray ^ ATTACKS.ray[d][nearest_on_ray(blockers, d)];
 }
 
+// Squares a rook on s reaches along its lines (directions 0..3), and a
+// bishop along its diagonals (4..7); a queen reaches both.
+inline std::uint64_t straight_attacks(int s, std::uint64_t occupied) {
+  return ray_attacks(s, 0, occupied) | ray_attacks(s, 1, occupied) | ray_attacks(s, 2, occupied) |
+         ray_attacks(s, 3, occupied);
+}
+inline std::uint64_t diagonal_attacks(int s, std::uint64_t occupied) {
+  return ray_attacks(s, 4, occupied) | ray_attacks(s, 5, occupied) | ray_attacks(s, 6, occupied) |
+         ray_attacks(s, 7, occupied);
+}
+
 // Squares attacked by the pawns in `pawns` of `side`: White's capture
 // towards row 0, Black's towards row 7.
 inline std::uint64_t pawn_attacks(std::uint64_t pawns, int side) {
@@ -66,9 +77,9 @@ inline std::uint64_t attacked_squares(const Men &men, int side, std::uint64_t oc
   for (std::uint64_t k = men_of(men, s * KING); k != 0; k &= k - 1) a |= ATTACKS.king[std::countr_zero(k)];
   const std::uint64_t queens = men_of(men, s * QUEEN);
   for (std::uint64_t k = men_of(men, s * ROOK) | queens; k != 0; k &= k - 1)
-    for (int d = 0; d < 4; ++d) a |= ray_attacks(std::countr_zero(k), d, occupied);
+    a |= straight_attacks(std::countr_zero(k), occupied);
   for (std::uint64_t k = men_of(men, s * BISHOP) | queens; k != 0; k &= k - 1)
-    for (int d = 4; d < 8; ++d) a |= ray_attacks(std::countr_zero(k), d, occupied);
+    a |= diagonal_attacks(std::countr_zero(k), occupied);
   return a;
 }
 
@@ -119,7 +130,7 @@ inline std::uint64_t checkers_of(const Men &men, int side, int k, std::uint64_t 
   c |= ATTACKS.knight[k] & men_of(men, e * KNIGHT);
   c |= ATTACKS.king[k] & men_of(men, e * KING);
   const std::uint64_t lines = men_of(men, e * ROOK) | queens, diagonals = men_of(men, e * BISHOP) | queens;
-  for (int d = 0; d < 8; ++d) c |= ray_attacks(k, d, occupied) & (d < 4 ? lines : diagonals);
+  c |= (straight_attacks(k, occupied) & lines) | (diagonal_attacks(k, occupied) & diagonals);
   return c;
 }
 

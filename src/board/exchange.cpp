@@ -24,8 +24,7 @@ std::uint64_t attackers_to(const Men &men, int sq, std::uint64_t occupied) {
                     (pawn_attacks(square_bit(sq), WHITE) & men_of(men, -PAWN)) |
                     (ATTACKS.knight[sq] & (men_of(men, KNIGHT) | men_of(men, -KNIGHT))) |
                     (ATTACKS.king[sq] & (men_of(men, KING) | men_of(men, -KING)));
-  for (int d = 0; d < 4; ++d) a |= ray_attacks(sq, d, occupied) & rooks;
-  for (int d = 4; d < 8; ++d) a |= ray_attacks(sq, d, occupied) & bishops;
+  a |= (straight_attacks(sq, occupied) & rooks) | (diagonal_attacks(sq, occupied) & bishops);
   return a & occupied;
 }
 

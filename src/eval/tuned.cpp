@@ -125,15 +125,6 @@ struct Sum {
   }
 };
 
-std::uint64_t bishop_attacks(int s, std::uint64_t occupied) {
-  return ray_attacks(s, 4, occupied) | ray_attacks(s, 5, occupied) | ray_attacks(s, 6, occupied) |
-         ray_attacks(s, 7, occupied);
-}
-std::uint64_t rook_attacks(int s, std::uint64_t occupied) {
-  return ray_attacks(s, 0, occupied) | ray_attacks(s, 1, occupied) | ray_attacks(s, 2, occupied) |
-         ray_attacks(s, 3, occupied);
-}
-
 // The terms that read only the pawns; the passed pawns go to `passed`.
 void pawn_terms(Sum &sum, const Men &men, std::uint64_t passed[2]) {
   const std::uint64_t pawns[2] = {men_of(men, PAWN), men_of(men, -PAWN)};
@@ -208,12 +199,12 @@ int evaluate(Sum &sum, const Board &board, const Men &men, int side, const std::
             phase += 1;
             break;
           case BISHOP:
-            a = bishop_attacks(s, occupied);
+            a = diagonal_attacks(s, occupied);
             sum.add(TUNED_MOBILITY_BISHOP + popcount(a & area), sign);
             phase += 1;
             break;
           case ROOK: {
-            a = rook_attacks(s, occupied);
+            a = straight_attacks(s, occupied);
             sum.add(TUNED_MOBILITY_ROOK + popcount(a & area), sign);
             phase += 2;
             const std::uint64_t file = file_squares(s % 8);
@@ -222,7 +213,7 @@ int evaluate(Sum &sum, const Board &board, const Men &men, int side, const std::
             break;
           }
           default:  // queen
-            a = bishop_attacks(s, occupied) | rook_attacks(s, occupied);
+            a = diagonal_attacks(s, occupied) | straight_attacks(s, occupied);
             sum.add(TUNED_MOBILITY_QUEEN + popcount(a & area), sign);
             phase += 4;
             break;
@@ -253,7 +244,7 @@ int evaluate(Sum &sum, const Board &board, const Men &men, int side, const std::
     sum.add(TUNED_KING_ATTACKERS + std::min(attackers[si], 5), sign);
     const int k = king_sq[ei];
     const std::uint64_t safe = ~attacks[ei] & ~men.side[si];
-    const std::uint64_t diagonal = bishop_attacks(k, occupied), straight = rook_attacks(k, occupied);
+    const std::uint64_t diagonal = diagonal_attacks(k, occupied), straight = straight_attacks(k, occupied);
     // Safe checks by checker kind (index kind - 2: rook, knight, bishop, queen).
     const int checks[4] = {popcount(straight & by_kind[si][ROOK - 1] & safe),
                            popcount(ATTACKS.knight[k] & by_kind[si][KNIGHT - 1] & safe),
