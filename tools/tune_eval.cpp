@@ -291,7 +291,8 @@ int main(int argc, char **argv) {
   double err = best;
   for (int epoch = 1; epoch <= epochs; ++epoch) {
     err = error(data, w, k, &g);
-    for (std::size_t i = 2 * (TUNED_MATERIAL + 5); i < w.size(); ++i) g[i] += 2 * lambda * (w[i] - start[i]);
+    // Material is free: the penalty starts at the first piece square.
+    for (std::size_t i = 2 * TUNED_PSQT; i < w.size(); ++i) g[i] += 2 * lambda * (w[i] - start[i]);
     for (std::size_t i = 0; i < w.size(); ++i) {
       m[i] = beta1 * m[i] + (1 - beta1) * g[i];
       v[i] = beta2 * v[i] + (1 - beta2) * g[i] * g[i];
